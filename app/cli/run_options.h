@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace rp {
+
+// A scene picked by build index or by name (exactly one is used: the index when it is set).
+struct SceneChoice {
+  std::optional<int> index;
+  std::string name;
+  bool operator==(const SceneChoice&) const = default;
+};
+
+struct RunOptions {
+  bool help = false, version = false, headless = false;
+  std::optional<long> frames;  // quit after this many frames
+  int fps = 60;                // headless fixed frame rate
+  SceneChoice scene{0, ""};
+  std::filesystem::path content, userdir;  // empty: the caller picks the defaults
+  std::optional<uint64_t> seed;
+  std::filesystem::path input, events, dump;
+  bool listComponents = false;  // print the component reference and exit
+  bool operator==(const RunOptions&) const = default;
+};
+
+struct ParsedCommandLine {
+  RunOptions options;
+  std::string error;  // empty on success; otherwise names the argument
+};
+
+// `args` leaves out the program name. Values go as `--opt value` or `--opt=value`; an option given
+// twice keeps the last value.
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
+
+// The --help text, listing every option.
+std::string UsageText();
+
+}  // namespace rp

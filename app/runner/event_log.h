@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/scene_io/field_codecs.h"
+
+namespace rp {
+
+// The run's event log: JSON Lines, one event a line, each with the frame and its kind.
+// Without a file it writes nothing.
+class EventLog {
+ public:
+  EventLog() = default;
+  ~EventLog();
+  EventLog(const EventLog&) = delete;
+  EventLog& operator=(const EventLog&) = delete;
+
+  // False (with `error` set) when the file cannot be written.
+  bool Open(const std::filesystem::path& file, std::string& error);
+  bool enabled() const { return file_ != nullptr; }
+  // `event` gets "frame" and "kind" put first.
+  void Write(long frame, std::string_view kind, const Json& fields = Json::object());
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string line_;
+};
+
+}  // namespace rp

@@ -1,0 +1,54 @@
+#include "app/runner/game_session.h"
+
+#include <iostream>
+
+#include "app/component_types.h"
+#include "app/runner/headless_haptics.h"
+
+namespace rp {
+
+GameSession::GameSession(const Settings& settings, EventLog& events) : events_(events) {
+  RegisterAllComponents(registry_);
+  registry_.ResetClassFields();
+  engine_ = std::make_unique<Engine>();
+  Engine& engine = *engine_;
+  engine.log().AddSink([this, &engine](LogLevel level, std::string_view text) {
+    events_.Write(engine.time().frameCount(), "log", {{"level", LogLevelName(level)}, {"text", text}});
+  });
+  if (settings.echoWarnings) {
+    engine.log().AddSink([](LogLevel level, std::string_view text) {
+      if (level != LogLevel::Info) std::cerr << "rollpath: " << LogLevelName(level) << ": " << text << "\n";
+    });
+  }
+  engine.random().Seed(settings.seed);
+  engine.haptics().SetOutput(std::make_unique<HeadlessHaptics>(events_, engine.time()));
+  if (!settings.userDir.empty()) engine.SetPrefs(PreferenceStore(settings.userDir, engine.log()));
+  auto scenes = std::make_unique<SceneFiles>(settings.contentDir, registry_);
+  scenes_ = scenes.get();
+  engine.SetSceneSource(std::move(scenes));
+  engine.sceneLoaded.Subscribe([this, &engine](const SceneInfo& scene, LoadMode) {
+    events_.Write(engine.time().frameCount(), "scene", {{"index", scene.index}, {"name", scene.name}});
+  });
+}
+
+GameSession::~GameSession() = default;
+
+std::optional<int> GameSession::Resolve(const SceneChoice& choice, std::string& error) const {
+  if (choice.index) {
+    if (*choice.index >= 0 && *choice.index < scenes_->SceneCount()) return choice.index;
+    error = "build index " + std::to_string(*choice.index) + " is not in the build list (" +
+            std::to_string(scenes_->SceneCount()) + " scenes)";
+    return std::nullopt;
+  }
+  for (int i = 0; i < scenes_->SceneCount(); ++i) {
+    if (scenes_->SceneName(i) == choice.name) return i;
+  }
+  error = "no scene named \"" + choice.name + "\" in the build list";
+  return std::nullopt;
+}
+
+bool GameSession::Start(int buildIndex) { return engine_->LoadNow(buildIndex); }
+
+void GameSession::Save() { engine_->prefs().Save(); }
+
+}  // namespace rp

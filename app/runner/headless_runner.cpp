@@ -1,0 +1,93 @@
+#include "app/runner/headless_runner.h"
+
+#include <fstream>
+
+#include "app/runner/game_session.h"
+#include "app/runner/script_player.h"
+#include "app/user_folder.h"
+#include "platform/input/scripted_touch_source.h"
+#include "platform/scene_io/scene_error.h"
+#include "platform/scene_io/state_dump.h"
+
+namespace rp {
+namespace {
+
+constexpr glm::vec2 kReferenceScreen{720.0f, 1280.0f};  // portrait reference resolution
+
+std::vector<ScriptedTouch> TouchesOf(const InputScript& script) {
+  std::vector<ScriptedTouch> touches;
+  for (const auto& c : script.commands) {
+    using Kind = ScriptCommand::Kind;
+    if (c.kind == Kind::Down) touches.push_back({c.frame, ScriptedTouch::Action::Down, c.finger, c.position});
+    if (c.kind == Kind::Move) touches.push_back({c.frame, ScriptedTouch::Action::Move, c.finger, c.position});
+    if (c.kind == Kind::Up) touches.push_back({c.frame, ScriptedTouch::Action::Up, c.finger, c.position});
+  }
+  return touches;
+}
+
+bool WriteDump(const std::filesystem::path& file, const Json& dump, std::ostream& err) {
+  std::ofstream out(file, std::ios::binary);
+  out << dump.dump(2) << "\n";
+  if (out) return true;
+  err << "rollpath: cannot write the dump " << file.string() << "\n";
+  return false;
+}
+
+}  // namespace
+
+int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
+  InputScript script;
+  if (!options.input.empty()) {
+    ParsedScript parsed = LoadInputScript(options.input);
+    if (!parsed.error.empty()) {
+      err << "rollpath: " << parsed.error << "\n";
+      return 2;
+    }
+    script = std::move(parsed.script);
+  }
+  EventLog events;
+  std::string error;
+  if (!options.events.empty() && !events.Open(options.events, error)) {
+    err << "rollpath: " << error << "\n";
+    return 2;
+  }
+  GameSession::Settings settings;
+  settings.contentDir = options.content.empty() ? DefaultContentFolder() : options.content;
+  settings.userDir = options.userdir.empty() ? DefaultUserFolder() : options.userdir;
+  settings.seed = options.seed.value_or(settings.seed);
+  std::unique_ptr<GameSession> session;
+  try {
+    session = std::make_unique<GameSession>(settings, events);
+  } catch (const SceneError& e) {
+    err << "rollpath: " << e.what() << "\n";
+    return 1;
+  }
+  const std::optional<int> first = session->Resolve(options.scene, error);
+  if (!first) {
+    err << "rollpath: --scene: " << error << "\n";
+    return 2;
+  }
+  if (std::string problem = ScriptPlayer::Check(script, options.input.string(), *session); !problem.empty()) {
+    err << "rollpath: " << problem << "\n";
+    return 2;
+  }
+  Engine& engine = session->engine();
+  engine.SetInputSource(std::make_unique<ScriptedTouchSource>(TouchesOf(script), kReferenceScreen));
+  ScriptPlayer player(script, options.input.string(), *session, events);
+  if (!session->Start(*first)) return 1;
+  const long frames = options.frames.value_or(kDefaultHeadlessFrames);
+  const float frameTime = 1.0f / static_cast<float>(options.fps);
+  while (engine.time().frameCount() < frames && !engine.quitRequested()) {
+    player.ApplyFrame(engine.time().frameCount());
+    if (engine.quitRequested()) break;
+    engine.RunFrame(frameTime);
+  }
+  events.Write(engine.time().frameCount(), "quit");
+  session->Save();
+  if (!options.dump.empty() && !WriteDump(options.dump, DumpState(engine, session->registry()), err)) return 1;
+  out << "rollpath: ran " << engine.time().frameCount() << " frames headless; scene \"" << engine.activeScene().name
+      << "\" (build index " << engine.activeScene().index << ") at the end\n";
+  return engine.failedLoads() > 0 ? 1 : 0;
+}
+
+}  // namespace rp

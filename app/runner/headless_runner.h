@@ -1,0 +1,17 @@
+#pragma once
+
+#include <ostream>
+
+#include "app/cli/run_options.h"
+
+namespace rp {
+
+// Runs the game without a window or audio device at a fixed frame time, playing the input script
+// and writing the event log and the state dump. Returns the process exit code: 0 success,
+// 1 runtime error (a broken scene file), 2 usage or script error (found before the run starts).
+int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+// Frames a headless run lasts when neither --frames nor the script's `quit` ends it.
+inline constexpr long kDefaultHeadlessFrames = 600;
+
+}  // namespace rp

@@ -1,0 +1,129 @@
+#include "app/runner/script_player.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "app/runner/game_session.h"
+#include "platform/scene_io/load_context.h"
+#include "platform/scene_io/scene_error.h"
+
+namespace rp {
+namespace {
+
+bool IsTouch(ScriptCommand::Kind kind) {
+  return kind == ScriptCommand::Kind::Down || kind == ScriptCommand::Kind::Move || kind == ScriptCommand::Kind::Up;
+}
+
+struct Target {
+  std::string type, member;
+};
+
+Target SplitTarget(const std::string& target) {
+  const size_t dot = target.find('.');
+  return {target.substr(0, dot), dot == std::string::npos ? "" : target.substr(dot + 1)};
+}
+
+Component* FirstActive(Engine& engine, const TypeInfo& type) {
+  for (const auto& object : engine.objects()) {
+    for (const auto& c : object->components()) {
+      if (c->IsActiveAndEnabled() && std::type_index(typeid(*c)) == type.type) return c.get();
+    }
+  }
+  return nullptr;
+}
+
+std::string CheckCommand(const ScriptCommand& command, const GameSession& session) {
+  using Kind = ScriptCommand::Kind;
+  if (command.kind == Kind::Call || command.kind == Kind::Set) {
+    const Target target = SplitTarget(command.target);
+    const TypeInfo* type = session.registry().Find(target.type);
+    if (!type) return "unknown component type \"" + target.type + "\"";
+    if (command.kind == Kind::Call && !type->FindOperation(target.member)) {
+      return type->name + " has no operation \"" + target.member + "\"";
+    }
+    if (command.kind == Kind::Set && !type->FindField(target.member)) {
+      return type->name + " has no field \"" + target.member + "\"";
+    }
+  }
+  if (command.kind == Kind::Load && !std::all_of(command.target.begin(), command.target.end(), ::isdigit)) {
+    std::string error;
+    if (!session.Resolve({std::nullopt, command.target}, error)) return error;
+  }
+  return {};
+}
+
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(const InputScript& script, std::string fileName, GameSession& session, EventLog& events)
+    : fileName_(std::move(fileName)), session_(session), events_(events) {
+  for (const auto& command : script.commands) {
+    if (!IsTouch(command.kind)) commands_.push_back(&command);
+  }
+}
+
+std::string ScriptPlayer::Check(const InputScript& script, const std::string& fileName, const GameSession& session) {
+  for (const auto& command : script.commands) {
+    if (std::string problem = CheckCommand(command, session); !problem.empty()) {
+      return fileName + ":" + std::to_string(command.line) + ": " + problem;
+    }
+  }
+  return {};
+}
+
+void ScriptPlayer::ApplyFrame(long frame) {
+  while (next_ < commands_.size() && commands_[next_]->frame <= frame) Apply(*commands_[next_++]);
+}
+
+void ScriptPlayer::Apply(const ScriptCommand& command) {
+  switch (command.kind) {
+    case ScriptCommand::Kind::Call: Call(command); break;
+    case ScriptCommand::Kind::Set: Set(command); break;
+    case ScriptCommand::Kind::Load: Load(command); break;
+    case ScriptCommand::Kind::Quit: session_.engine().Quit(); break;
+    case ScriptCommand::Kind::Press: Fail(command, "no active button on \"" + command.target + "\""); break;
+    default: break;
+  }
+}
+
+void ScriptPlayer::Call(const ScriptCommand& command) {
+  const Target target = SplitTarget(command.target);
+  const TypeInfo& type = *session_.registry().Find(target.type);
+  Component* component = FirstActive(session_.engine(), type);
+  if (!component) return Fail(command, "no active " + type.name);
+  const OperationInfo& operation = *type.FindOperation(target.member);
+  session_.engine().Guard(*component, Hook::Operation, [&] { operation.call(*component); });
+}
+
+void ScriptPlayer::Set(const ScriptCommand& command) {
+  const Target target = SplitTarget(command.target);
+  const TypeInfo& type = *session_.registry().Find(target.type);
+  Component* component = FirstActive(session_.engine(), type);
+  if (!component) return Fail(command, "no active " + type.name);
+  LoadContext context(session_.engine(), nullptr, fileName_ + ":" + std::to_string(command.line));
+  try {
+    type.FindField(target.member)->load(component, Json::parse(command.value), context);
+    context.ResolveAll();
+  } catch (const SceneError& e) {
+    return Fail(command, e.message());
+  }
+  session_.engine().Guard(*component, Hook::Operation, [&] { component->OnFieldsChanged(); });
+}
+
+void ScriptPlayer::Load(const ScriptCommand& command) {
+  Engine& engine = session_.engine();
+  if (std::all_of(command.target.begin(), command.target.end(), ::isdigit)) {
+    int index = 0;
+    const auto [end, error] = std::from_chars(command.target.data(), command.target.data() + command.target.size(), index);
+    if (error != std::errc()) return Fail(command, "build index " + command.target + " is out of range");
+    engine.RequestLoad(index);
+  } else {
+    engine.RequestLoad(command.target);
+  }
+}
+
+void ScriptPlayer::Fail(const ScriptCommand& command, const std::string& message) {
+  events_.Write(session_.engine().time().frameCount(), "error",
+                {{"text", fileName_ + ":" + std::to_string(command.line) + ": " + message}});
+}
+
+}  // namespace rp

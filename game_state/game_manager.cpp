@@ -1,0 +1,151 @@
+#include "game_state/game_manager.h"
+
+#include "game_state/progress.h"
+#include "platform/scene_io/field_codecs.h"
+#include "track/ball_controller.h"
+#include "track/checkpoint_invincibility.h"
+
+namespace rp {
+
+Ref<GameManager> GameManager::GameManagerInstance;
+int32_t GameManager::Coins = 0;
+int32_t GameManager::Keys = 0;
+
+void GameManager::ResetClassFields() {
+  GameManagerInstance.Reset();
+  Coins = 0;
+  Keys = 0;
+}
+
+void GameManager::OnCreated() {
+  if (GameManagerInstance.IsMissing()) {
+    GameManagerInstance = this;
+    engine().MarkSurvivesLoads(object());
+  } else {
+    engine().Remove(object());
+  }
+  engine().prefs().SetInt(keys::CurrentIndex, engine().activeScene().index);
+  if (cpi.IsMissing()) {
+    FindBall();
+    SetUpMeterDisplay();
+  }
+}
+
+void GameManager::OnEnabled() {
+  sceneLoadedToken_ = engine().SubscribeSceneLoaded(*this, [this] { OnSceneLoaded(); });
+}
+
+void GameManager::OnDisabled() { engine().sceneLoaded.Unsubscribe(sceneLoadedToken_); }
+
+void GameManager::OnSceneLoaded() {
+  FindBall();
+  SetUpMeterDisplay();
+  HighestLevel();
+  VisitPickUp = 0.0f;
+  StartGame = false;
+}
+
+void GameManager::FindBall() {
+  SceneObject* ball = engine().FindWithTag("Player");
+  cpi = ball ? ball->Find<CheckpointInvincibility>() : nullptr;
+  bcs = ball ? ball->Find<BallController>() : nullptr;
+}
+
+void GameManager::SetUpMeterDisplay() {
+  InvincibilityFill->color = Gradient1.Evaluate(1.0f);
+  InvincibilitySlider->SetMaxValue(InvincibilityDuration);
+  NotInvincibilityFill->color = Gradient2.Evaluate(1.0f);
+  NotInvincibilityslider->SetMaxValue(PickupForInvincibility);
+}
+
+void GameManager::HighestLevel() {
+  PreferenceStore& prefs = engine().prefs();
+  const int32_t current = prefs.GetInt(keys::CurrentIndex);
+  if (prefs.GetInt(keys::HighestIndex, 1) < current) prefs.SetInt(keys::HighestIndex, prefs.GetInt(keys::CurrentIndex));
+}
+
+void GameManager::OnFirstFrame() {
+  Keys = engine().prefs().GetInt(keys::Keys);
+  Coins = engine().prefs().GetInt(keys::Coins);
+  InvincibilityTimeElapsed = 0.0f;
+}
+
+void GameManager::OnFrame() { ShowLabels(); }
+
+void GameManager::ShowLabels() {
+  PreferenceStore& prefs = engine().prefs();
+  CurrentBuildIndex->ShowNumber(prefs.GetInt(keys::CurrentIndex));
+  highestBuildIndex->ShowNumber(prefs.GetInt(keys::HighestIndex));
+  CurrentLevelText->ShowNumber(prefs.GetInt(keys::CurrentIndex), "LEVEL ");
+  if (cpi.IsMissing() && prefs.GetInt(keys::CurrentIndex) != 25) {
+    SceneObject* ball = engine().FindWithTag("Player");
+    cpi = ball ? ball->Find<CheckpointInvincibility>() : nullptr;
+  }
+}
+
+void GameManager::UpdateSkinIndex() { engine().prefs().SetInt(keys::SelectedSkinIndex, SelectedSkinIndex); }
+
+void GameManager::CheckPointRespawn() { StartRoutine(bcs->CheckPointRespawnRoutine()); }
+
+void GameManager::ResetLevelProgress() {
+  engine().prefs().SetInt(keys::HighestIndex, 1);
+  engine().log().Info("Game reset");
+}
+
+void GameManager::CoinPickUpToUI() {
+  SceneObject& spawnPos = *CoinSpawnPos;
+  if (!CoinPickUpEffect) throw MissingReference("CoinPickUpEffect has no template");
+  engine().Instantiate(*CoinPickUpEffect, spawnPos.transform().position(), glm::quat(1, 0, 0, 0), &spawnPos, true);
+  progress::InMemoryWrite(engine().prefs(), keys::Coins, Coins, 1);
+}
+
+void GameManager::Restart() {
+  StartGame = false;
+  restartDelay -= engine().time().deltaTime();
+  if (restartDelay <= 0.0f) engine().RequestLoad(engine().prefs().GetInt(keys::CurrentIndex));
+}
+
+void GameManager::Describe(Describer<GameManager>& d) {
+  d.Doc("The game root's manager: level records, coin and key totals, the play flag and the meter's values.")
+      .ClassField("GameManagerInstance", &GameManager::GameManagerInstance, "the surviving instance")
+      .Field("StartGame", &GameManager::StartGame, "play has begun: the ball reacts to the finger")
+      .Field("StartGameCamera", &GameManager::StartGameCamera, "request for the start camera sequence")
+      .Field("CurrentBuildIndex", &GameManager::CurrentBuildIndex, "shows \"CurrentIndex\"")
+      .Field("highestBuildIndex", &GameManager::highestBuildIndex, "shows \"HighestIndex\"")
+      .ClassField("Coins", &GameManager::Coins, "in-memory coin total")
+      .Field("CoinsAtLevelStart", &GameManager::CoinsAtLevelStart, "snapshot of \"Coins\" taken when play starts")
+      .ClassField("Keys", &GameManager::Keys, "in-memory key total")
+      .Field("KeysAtLevelStart", &GameManager::KeysAtLevelStart, "snapshot of \"Keys\" taken when play starts")
+      .Field("restartDelay", &GameManager::restartDelay, "seconds Restart counts down before it reloads")
+      .Field("cpi", &GameManager::cpi, "the ball's invincibility component (looked up)")
+      .Field("bcs", &GameManager::bcs, "the ball's controller (looked up)")
+      .Field("CurrentLevelText", &GameManager::CurrentLevelText, "shows LEVEL and \"CurrentIndex\"")
+      .Field("InvincibilityTimeElapsed", &GameManager::InvincibilityTimeElapsed, "invincibility left")
+      .Field("InvincibilityDuration", &GameManager::InvincibilityDuration, "full invincibility amount")
+      .Field("VisitPickUp", &GameManager::VisitPickUp, "meter fill")
+      .Field("PickupForInvincibility", &GameManager::PickupForInvincibility, "fill at which the ball becomes invincible")
+      .Field("NotInvincibilityHUD", &GameManager::NotInvincibilityHUD, "holder of the meter bar")
+      .Field("InvincibilityHUD", &GameManager::InvincibilityHUD, "holder of the invincibility bar")
+      .Field("InvincibilitySlider", &GameManager::InvincibilitySlider, "the invincibility bar")
+      .Field("Gradient1", &GameManager::Gradient1, "colours the invincibility bar's fill")
+      .Field("InvincibilityFill", &GameManager::InvincibilityFill, "the invincibility bar's fill image")
+      .Field("NotInvincibilityslider", &GameManager::NotInvincibilityslider, "the meter bar")
+      .Field("Gradient2", &GameManager::Gradient2, "colours the meter bar's fill")
+      .Field("NotInvincibilityFill", &GameManager::NotInvincibilityFill, "the meter bar's fill image")
+      .Field("CoinPickUpEffect", &GameManager::CoinPickUpEffect, "effect made by CoinPickUpToUI")
+      .Field("CoinSpawnPos", &GameManager::CoinSpawnPos, "where CoinPickUpToUI places the effect, and its parent")
+      .Field("SelectedSkinIndex", &GameManager::SelectedSkinIndex, "index of the selected skin")
+      .Operation("UpdateSkinIndex", &GameManager::UpdateSkinIndex, "store SelectedSkinIndex")
+      .Operation("CheckPointRespawn", &GameManager::CheckPointRespawn, "put the ball back at its last checkpoint")
+      .Operation("ResetLevelProgress", &GameManager::ResetLevelProgress, "set \"HighestIndex\" to 1")
+      .Operation("CoinPickUpToUI", &GameManager::CoinPickUpToUI, "show the coin effect and add one coin")
+      .Operation("Restart", &GameManager::Restart, "count restartDelay down; reload the level once it is spent");
+}
+
+void LastLevel::OnFirstFrame() { GameManager::GameManagerInstance->object().SetActive(false); }
+
+void SetLevel::OnFirstFrame() { engine().RequestLoad(engine().prefs().GetInt(keys::HighestIndex)); }
+
+void LevelComplete::LoadNextLevel() { engine().RequestLoad(engine().activeScene().index + 1); }
+
+}  // namespace rp

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/core/engine.h"
+#include "platform/scene_io/field_codecs.h"
+#include "platform/ui/gradient.h"
+#include "platform/ui/widgets.h"
+
+namespace rp {
+
+class BallController;
+class CheckpointInvincibility;
+
+// Lives for the whole run on the game root: records the level being played and the highest one
+// reached, holds the coin and key totals and the play flag, and finds the ball after every load.
+// Each level scene brings its own copy, which records the scene's build index and removes itself.
+class GameManager : public Component {
+ public:
+  static Ref<GameManager> GameManagerInstance;
+  bool StartGame = false;
+  bool StartGameCamera = false;
+  Ref<TextLabel> CurrentBuildIndex;
+  Ref<TextLabel> highestBuildIndex;
+  static int32_t Coins;
+  int32_t CoinsAtLevelStart = 0;
+  static int32_t Keys;
+  int32_t KeysAtLevelStart = 0;
+  float restartDelay = 1.0f;
+  Ref<CheckpointInvincibility> cpi;
+  Ref<BallController> bcs;
+  Ref<TextLabel> CurrentLevelText;
+  float InvincibilityTimeElapsed = 0.0f;
+  float InvincibilityDuration = 5.0f;
+  float VisitPickUp = 0.0f;
+  float PickupForInvincibility = 8.0f;
+  ObjectRef NotInvincibilityHUD;
+  ObjectRef InvincibilityHUD;
+  Ref<Slider> InvincibilitySlider;
+  Gradient Gradient1;
+  Ref<Image> InvincibilityFill;
+  Ref<Slider> NotInvincibilityslider;
+  Gradient Gradient2;
+  Ref<Image> NotInvincibilityFill;
+  TemplateRef CoinPickUpEffect;
+  ObjectRef CoinSpawnPos;
+  int32_t SelectedSkinIndex = 0;
+
+  void OnCreated() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
+
+  void UpdateSkinIndex();
+  void CheckPointRespawn();
+  void ResetLevelProgress();
+  void CoinPickUpToUI();
+  void Restart();
+
+  static void ResetClassFields();
+  static void Describe(Describer<GameManager>& d);
+
+ private:
+  void OnSceneLoaded();
+  void FindBall();
+  void SetUpMeterDisplay();
+  void HighestLevel();
+  void ShowLabels();
+
+  Signal<const SceneInfo&, LoadMode>::Token sceneLoadedToken_ = 0;
+};
+
+// Switches the surviving game manager off for good (the last level).
+class LastLevel : public Component {
+ public:
+  void OnFirstFrame() override;
+  static void Describe(Describer<LastLevel>& d) { d.Doc("Deactivates the game root before its first frame."); }
+};
+
+// Loads the highest level reached.
+class SetLevel : public Component {
+ public:
+  void OnFirstFrame() override;
+  static void Describe(Describer<SetLevel>& d) { d.Doc("Loads the scene at \"HighestIndex\" (absent: 0) before its first frame."); }
+};
+
+// Loads the scene after the active one in the build list.
+class LevelComplete : public Component {
+ public:
+  void LoadNextLevel();
+  static void Describe(Describer<LevelComplete>& d) {
+    d.Doc("Loads the next scene by build index.")
+        .Operation("LoadNextLevel", &LevelComplete::LoadNextLevel, "load the active scene's build index + 1");
+  }
+};
+
+}  // namespace rp

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace rp {
+
+class PreferenceStore;
+
+// The keys of the saved progress; every value is a 32-bit signed integer.
+namespace keys {
+inline constexpr std::string_view CurrentIndex = "CurrentIndex";
+inline constexpr std::string_view HighestIndex = "HighestIndex";
+inline constexpr std::string_view Coins = "Coins";
+inline constexpr std::string_view Keys = "Keys";
+inline constexpr std::string_view SelectedSkinIndex = "SelectedSkinIndex";
+inline constexpr std::string_view AudioSettings = "AudioSettings";
+inline constexpr std::string_view HapticSettings = "HapticSettings";
+}  // namespace keys
+
+// The three ways a coin or key total changes. Totals wrap around like 32-bit integers do.
+namespace progress {
+
+// Adds n to the in-memory total and stores the result. The total is first brought in step with
+// the store, so credits and restores written straight to the store since it was loaded are kept.
+void InMemoryWrite(PreferenceStore& prefs, std::string_view key, int32_t& total, int32_t n);
+// Adds n to the stored total only.
+void StoredWrite(PreferenceStore& prefs, std::string_view key, int32_t n);
+
+int32_t WrappingAdd(int32_t a, int32_t b);
+
+}  // namespace progress
+}  // namespace rp

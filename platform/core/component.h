@@ -1,0 +1,98 @@
+#pragma once
+
+#include <string_view>
+#include <type_traits>
+
+#include "platform/core/errors.h"
+#include "platform/core/handle.h"
+
+namespace rp {
+
+class Collider;
+class Engine;
+class Routine;
+class SceneObject;
+class Transform;
+
+// The engine calls these on a component; docs/frame-order.md says exactly when.
+enum class Hook {
+  Created, Enabled, Disabled, FirstFrame, Frame, PhysicsStep,
+  TriggerEntered, TriggerLeft, ContactBegan, Removed, SceneLoaded, Routine, Operation
+};
+std::string_view HookName(Hook hook);
+
+// Behaviour attached to a scene object. Override the hooks that matter; the defaults do nothing.
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  SceneObject& object() const { return *object_; }
+  Transform& transform() const;
+  Engine& engine() const;
+  Handle handle() const { return handle_; }
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, on an object that is active in the hierarchy, and woken up.
+  bool IsActiveAndEnabled() const;
+
+  // Starts a timed routine owned by this component: it runs at once up to its first wait and
+  // ends when this component is disabled, deactivated or removed.
+  void StartRoutine(Routine routine);
+
+  virtual void OnCreated() {}
+  virtual void OnEnabled() {}
+  virtual void OnDisabled() {}
+  virtual void OnFirstFrame() {}
+  virtual void OnFrame() {}
+  virtual void OnPhysicsStep() {}
+  virtual void OnTriggerEntered(Collider& /*other*/) {}
+  virtual void OnTriggerLeft(Collider& /*other*/) {}
+  virtual void OnContactBegan(Collider& /*other*/) {}
+  virtual void OnRemoved() {}
+  // Called after fields were changed from outside the game's own code (a script's `set`).
+  virtual void OnFieldsChanged() {}
+
+ private:
+  friend class Engine;
+  SceneObject* object_ = nullptr;
+  Handle handle_;
+  bool enabled_ = true;
+  bool created_ = false;   // OnCreated has run
+  bool live_ = false;      // OnEnabled has run and OnDisabled has not since
+  bool started_ = false;   // OnFirstFrame has run
+};
+
+// A reference to a component that reads as missing once the component is removed.
+// Dereferencing a missing reference throws MissingReference.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(T* target) : handle_(target ? target->handle() : Handle{}) {}  // NOLINT: refs read like pointers
+  Ref(T& target) : handle_(target.handle()) {}                        // NOLINT
+
+  T* get() const {
+    Component* c = SlotTable<Component>::Instance().Get(handle_);
+    return c ? static_cast<T*>(c) : nullptr;
+  }
+  T& operator*() const { return Require(); }
+  T* operator->() const { return &Require(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool IsMissing() const { return get() == nullptr; }
+  void Reset() { handle_ = {}; }
+  friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+
+ private:
+  T& Require() const {
+    T* target = get();
+    if (!target) throw MissingReference("missing reference to a component");
+    return *target;
+  }
+  Handle handle_;
+};
+
+}  // namespace rp

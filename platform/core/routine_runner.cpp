@@ -1,0 +1,97 @@
+#include "platform/core/routine_runner.h"
+
+#include <algorithm>
+
+namespace rp {
+
+void RoutineRunner::Start(Handle owner, Routine routine, double now) {
+  entries_.push_back({routine.Release(), owner});
+  ++depth_;
+  Resume(entries_.back(), now);
+  --depth_;
+  Compact();
+}
+
+void RoutineRunner::Resume(Entry& entry, double now) {
+  // `entry` may move if the routine starts another one, so keep the coroutine handle at hand
+  // and find the entry again afterwards.
+  const Routine::Handle coroutine = entry.coroutine;
+  entry.running = true;
+  coroutine.resume();
+  auto it = std::find_if(entries_.begin(), entries_.end(),
+                         [&](const Entry& e) { return e.coroutine == coroutine; });
+  Entry& after = *it;
+  after.running = false;
+  auto& promise = coroutine.promise();
+  if (coroutine.done() || after.cancelled) {
+    if (promise.error) {
+      try {
+        std::rethrow_exception(promise.error);
+      } catch (const std::exception& e) {
+        report_(after.owner, e.what());
+      }
+    }
+    Finish(after);
+    return;
+  }
+  after.wait = promise.wait;
+  if (after.wait == Routine::Wait::Seconds) after.wakeAt = now + promise.seconds;
+}
+
+void RoutineRunner::Finish(Entry& entry) {
+  if (entry.coroutine) entry.coroutine.destroy();
+  entry.coroutine = {};
+}
+
+void RoutineRunner::ResumeWhere(double now, bool endOfFrame) {
+  ++depth_;
+  const size_t count = entries_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Entry& entry = entries_[i];
+    if (!entry.coroutine || entry.cancelled) continue;
+    const bool due = endOfFrame ? entry.wait == Routine::Wait::EndOfFrame
+                                : entry.wait == Routine::Wait::Frame ||
+                                      (entry.wait == Routine::Wait::Seconds && now >= entry.wakeAt);
+    if (due) Resume(entry, now);
+  }
+  --depth_;
+  Compact();
+}
+
+void RoutineRunner::ResumeFrameWaits(double now) { ResumeWhere(now, false); }
+void RoutineRunner::ResumeEndOfFrame(double now) { ResumeWhere(now, true); }
+
+void RoutineRunner::StopOwnedBy(Handle owner) {
+  for (Entry& entry : entries_) {
+    if (entry.owner != owner || !entry.coroutine) continue;
+    if (entry.running) {
+      entry.cancelled = true;  // destroyed once it hands control back
+    } else {
+      Finish(entry);
+    }
+  }
+  Compact();
+}
+
+void RoutineRunner::StopAll() {
+  for (Entry& entry : entries_) {
+    if (entry.running) {
+      entry.cancelled = true;
+    } else {
+      Finish(entry);
+    }
+  }
+  Compact();
+}
+
+size_t RoutineRunner::ActiveCount() const {
+  return std::count_if(entries_.begin(), entries_.end(),
+                       [](const Entry& e) { return e.coroutine && !e.cancelled; });
+}
+
+void RoutineRunner::Compact() {
+  if (depth_ > 0) return;
+  std::erase_if(entries_, [](const Entry& e) { return !e.coroutine; });
+}
+
+}  // namespace rp

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/signal.h"
+#include "platform/path/track_curve.h"
+#include "platform/scene_io/field_codecs.h"
+
+namespace rp {
+
+// A track that the ball and keys ride: a smooth curve through the designer's points, given in
+// the object's local space and baked in world space when first used after a change.
+class TrackPath : public Component {
+ public:
+  glm::vec3 PositionAt(float distance, EndBehaviour end) const { return Curve().PositionAt(distance, end); }
+  glm::quat OrientationAt(float distance, EndBehaviour end) const { return Curve().OrientationAt(distance, end); }
+  float NearestDistance(glm::vec3 worldPosition) const { return Curve().NearestDistance(worldPosition); }
+  bool IsClosed() const { return closed_; }
+  float Length() const { return Curve().Length(); }
+
+  const std::vector<glm::vec3>& points() const { return points_; }
+  // Changing the shape rebakes the curve and raises Changed.
+  void SetShape(std::vector<glm::vec3> points, bool closed);
+  Signal<> Changed;
+
+  void OnFieldsChanged() override;
+
+  static void Describe(Describer<TrackPath>& d) {
+    d.Doc("The curve a ball or key rides: smooth through `points`, measured by distance along it.")
+        .Field("points", &TrackPath::points_, "control points in the object's local space, in order of travel")
+        .Field("closed", &TrackPath::closed_, "joins the last point back to the first");
+  }
+
+ private:
+  const TrackCurve& Curve() const;
+
+  std::vector<glm::vec3> points_;
+  bool closed_ = false;
+  mutable TrackCurve curve_;
+  mutable bool baked_ = false;
+  mutable std::vector<glm::vec3> worldPoints_;
+};
+
+}  // namespace rp

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace rp {
+
+// A pair of collider ids as one number: (lower id << 32) | higher id.
+using ContactKey = uint64_t;
+
+ContactKey MakeContactKey(uint32_t a, uint32_t b);
+
+// Remembers which pairs overlapped on the last step, to turn each step's overlaps into
+// began/ended events. Keyed by stable collider ids, not by broad-phase indices, which shift as
+// colliders come and go. After warm-up it allocates nothing.
+class ContactTracker {
+ public:
+  // `current` holds the keys overlapping now, in any order and possibly repeated; it is sorted
+  // and de-duplicated in place. `began` and `ended` are cleared, then filled sorted.
+  void Update(std::vector<ContactKey>& current, std::vector<ContactKey>& began, std::vector<ContactKey>& ended);
+  // Drops every pair with this id without an ended event, for a collider that was removed.
+  void Forget(uint32_t id);
+  void Clear();
+  bool Contains(ContactKey key) const;
+
+ private:
+  std::vector<ContactKey> active_;  // sorted
+};
+
+}  // namespace rp

@@ -1,0 +1,97 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+
+namespace rp {
+
+void PhysicsWorld::Add(Collider& collider) {
+  const Handle handle = collider.handle();
+  if (std::find(colliders_.begin(), colliders_.end(), handle) != colliders_.end()) return;
+  colliders_.push_back(handle);
+  if (byId_.size() <= handle.index) byId_.resize(handle.index + 1);
+  byId_[handle.index] = handle;
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+  const Handle handle = collider.handle();
+  auto it = std::find(colliders_.begin(), colliders_.end(), handle);
+  if (it == colliders_.end()) return;
+  colliders_.erase(it);
+  tracker_.Forget(handle.index);
+  byId_[handle.index] = {};
+}
+
+void PhysicsWorld::Step(Engine& engine) {
+  FindOverlaps();
+  Dispatch(engine);
+}
+
+void PhysicsWorld::FindOverlaps() {
+  live_.clear();
+  bounds_.clear();
+  shapes_.clear();
+  auto& table = SlotTable<Component>::Instance();
+  for (Handle h : colliders_) {
+    auto* collider = static_cast<Collider*>(table.Get(h));
+    if (!collider) continue;
+    live_.push_back(collider);
+    shapes_.push_back(collider->WorldShape());
+    bounds_.push_back(BoundsOf(shapes_.back()));
+  }
+  broadPhase_.FindPairs(bounds_, candidates_);
+  current_.clear();
+  for (const auto& [a, b] : candidates_) {
+    if (!Overlaps(shapes_[a], shapes_[b])) continue;
+    current_.push_back(MakeContactKey(live_[a]->handle().index, live_[b]->handle().index));
+  }
+  touching_ = current_.size();
+  tracker_.Update(current_, began_, ended_);
+}
+
+namespace {
+
+Collider* ColliderFor(const std::vector<Handle>& byId, uint32_t id) {
+  if (id >= byId.size()) return nullptr;
+  return static_cast<Collider*>(SlotTable<Component>::Instance().Get(byId[id]));
+}
+
+// Tells every live component on `self`'s object about `other`.
+template <class Call>
+void Notify(Engine& engine, Collider& self, Hook hook, Call call) {
+  auto& components = self.object().components();
+  for (size_t i = 0; i < components.size(); ++i) {
+    Component& c = *components[i];
+    if (c.IsActiveAndEnabled()) engine.Guard(c, hook, [&] { call(c); });
+  }
+}
+
+void Report(Engine& engine, Collider& a, Collider& b, bool began) {
+  const bool trigger = a.isTrigger || b.isTrigger;
+  if (!began && !trigger) return;
+  for (auto [self, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+    if (trigger && began) {
+      Notify(engine, *self, Hook::TriggerEntered, [o = other](Component& c) { c.OnTriggerEntered(*o); });
+    } else if (trigger) {
+      Notify(engine, *self, Hook::TriggerLeft, [o = other](Component& c) { c.OnTriggerLeft(*o); });
+    } else {
+      Notify(engine, *self, Hook::ContactBegan, [o = other](Component& c) { c.OnContactBegan(*o); });
+    }
+  }
+}
+
+}  // namespace
+
+void PhysicsWorld::Dispatch(Engine& engine) {
+  for (bool began : {false, true}) {
+    for (ContactKey key : began ? began_ : ended_) {
+      Collider* a = ColliderFor(byId_, static_cast<uint32_t>(key >> 32));
+      Collider* b = ColliderFor(byId_, static_cast<uint32_t>(key & 0xffffffffu));
+      if (a && b) Report(engine, *a, *b, began);
+    }
+  }
+}
+
+}  // namespace rp

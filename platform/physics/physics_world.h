@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/handle.h"
+#include "platform/physics/broad_phase.h"
+#include "platform/physics/contact_tracker.h"
+#include "platform/physics/shapes.h"
+
+namespace rp {
+
+class Collider;
+class Engine;
+
+// Finds overlapping colliders once per physics step and reports the changes. Events are collected
+// first and dispatched afterwards, each re-checking that both colliders still exist. A collider
+// that is disabled or removed leaves its pairs silently: there is no left event for it.
+class PhysicsWorld {
+ public:
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+  void Step(Engine& engine);
+  size_t ColliderCount() const { return colliders_.size(); }
+  size_t ContactCount() const { return touching_; }
+
+ private:
+  void FindOverlaps();
+  void Dispatch(Engine& engine);
+
+  std::vector<Handle> colliders_;  // registration order
+  std::vector<Collider*> live_;
+  std::vector<Aabb> bounds_;
+  std::vector<Shape> shapes_;
+  std::vector<ColliderPair> candidates_;
+  std::vector<ContactKey> current_, began_, ended_;
+  std::vector<Handle> byId_;  // collider handle for each id (the handle's index)
+  SweepBroadPhase broadPhase_;
+  ContactTracker tracker_;
+  size_t touching_ = 0;
+};
+
+}  // namespace rp

@@ -1,0 +1,126 @@
+#include "platform/physics/shapes.h"
+
+#include <cmath>
+
+namespace rp {
+namespace {
+
+// Added to every |cos| between box axes. It keeps the cross-product axes of (nearly) parallel
+// edges from separating on rounding noise alone, where the true axis is of zero length.
+constexpr float kAxisSlack = 1e-5f;
+
+// A box as centre, non-negative half extents and its three unit axes in world space (columns).
+struct Frame {
+  glm::vec3 center;
+  glm::vec3 half;
+  glm::mat3 axes;
+};
+
+Frame FrameOf(const Box& box) {
+  return {box.center, glm::abs(box.halfExtents), glm::mat3_cast(glm::normalize(box.rotation))};
+}
+
+Aabb SphereBounds(const Sphere& sphere) {
+  const glm::vec3 r(std::abs(sphere.radius));
+  return {sphere.center - r, sphere.center + r};
+}
+
+Aabb BoxBounds(const Box& box) {
+  const Frame f = FrameOf(box);
+  const glm::vec3 reach = glm::abs(f.axes[0]) * f.half.x + glm::abs(f.axes[1]) * f.half.y +
+                          glm::abs(f.axes[2]) * f.half.z;
+  return {f.center - reach, f.center + reach};
+}
+
+bool SphereSphere(const Sphere& a, const Sphere& b) {
+  const glm::vec3 d = b.center - a.center;
+  const float reach = std::abs(a.radius) + std::abs(b.radius);
+  return glm::dot(d, d) <= reach * reach;
+}
+
+// Closest point of the box to the centre, found in the box's own frame. The axes are
+// orthonormal, so distances there equal world distances.
+bool SphereBox(const Sphere& sphere, const Box& box) {
+  const Frame f = FrameOf(box);
+  const glm::vec3 local = glm::transpose(f.axes) * (sphere.center - f.center);
+  const glm::vec3 gap = local - glm::clamp(local, -f.half, f.half);
+  const float r = std::abs(sphere.radius);
+  return glm::dot(gap, gap) <= r * r;
+}
+
+// Everything the separating-axis test needs, expressed in A's frame: R[i][j] = a_i . b_j.
+struct Relative {
+  float r[3][3];
+  float absR[3][3];
+  float t[3];
+};
+
+Relative RelativeOf(const Frame& a, const Frame& b) {
+  Relative rel{};
+  const glm::vec3 offset = b.center - a.center;
+  for (int i = 0; i < 3; ++i) {
+    rel.t[i] = glm::dot(offset, a.axes[i]);
+    for (int j = 0; j < 3; ++j) {
+      rel.r[i][j] = glm::dot(a.axes[i], b.axes[j]);
+      rel.absR[i][j] = std::abs(rel.r[i][j]) + kAxisSlack;
+    }
+  }
+  return rel;
+}
+
+bool FaceAxesSeparate(const Frame& a, const Frame& b, const Relative& rel) {
+  for (int i = 0; i < 3; ++i) {
+    const float rb = b.half.x * rel.absR[i][0] + b.half.y * rel.absR[i][1] + b.half.z * rel.absR[i][2];
+    if (std::abs(rel.t[i]) > a.half[i] + rb) return true;
+  }
+  for (int j = 0; j < 3; ++j) {
+    const float ra = a.half.x * rel.absR[0][j] + a.half.y * rel.absR[1][j] + a.half.z * rel.absR[2][j];
+    const float dist = rel.t[0] * rel.r[0][j] + rel.t[1] * rel.r[1][j] + rel.t[2] * rel.r[2][j];
+    if (std::abs(dist) > ra + b.half[j]) return true;
+  }
+  return false;
+}
+
+// The nine axes a_i x b_j, projected without normalising: both sides scale by the same length.
+bool EdgeAxesSeparate(const Frame& a, const Frame& b, const Relative& rel) {
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3;
+    const int i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3;
+      const int j2 = (j + 2) % 3;
+      const float ra = a.half[i1] * rel.absR[i2][j] + a.half[i2] * rel.absR[i1][j];
+      const float rb = b.half[j1] * rel.absR[i][j2] + b.half[j2] * rel.absR[i][j1];
+      const float dist = rel.t[i2] * rel.r[i1][j] - rel.t[i1] * rel.r[i2][j];
+      if (std::abs(dist) > ra + rb) return true;
+    }
+  }
+  return false;
+}
+
+bool BoxBox(const Box& boxA, const Box& boxB) {
+  const Frame a = FrameOf(boxA);
+  const Frame b = FrameOf(boxB);
+  const Relative rel = RelativeOf(a, b);
+  return !FaceAxesSeparate(a, b, rel) && !EdgeAxesSeparate(a, b, rel);
+}
+
+struct OverlapVisitor {
+  bool operator()(const Sphere& a, const Sphere& b) const { return SphereSphere(a, b); }
+  bool operator()(const Sphere& a, const Box& b) const { return SphereBox(a, b); }
+  bool operator()(const Box& a, const Sphere& b) const { return SphereBox(b, a); }
+  bool operator()(const Box& a, const Box& b) const { return BoxBox(a, b); }
+};
+
+struct BoundsVisitor {
+  Aabb operator()(const Sphere& s) const { return SphereBounds(s); }
+  Aabb operator()(const Box& b) const { return BoxBounds(b); }
+};
+
+}  // namespace
+
+Aabb BoundsOf(const Shape& shape) { return std::visit(BoundsVisitor{}, shape); }
+
+bool Overlaps(const Shape& a, const Shape& b) { return std::visit(OverlapVisitor{}, a, b); }
+
+}  // namespace rp

@@ -1,0 +1,28 @@
+#include "platform/scene_io/component_registry.h"
+
+#include <typeindex>
+
+namespace rp {
+
+const TypeInfo* ComponentRegistry::Find(std::string_view name) const {
+  for (const auto& t : types_) {
+    if (t.name == name) return &t;
+  }
+  return nullptr;
+}
+
+const TypeInfo* ComponentRegistry::Find(const Component& component) const {
+  const std::type_index type(typeid(component));
+  for (const auto& t : types_) {
+    if (t.type == type) return &t;
+  }
+  return nullptr;
+}
+
+void ComponentRegistry::ResetClassFields() const {
+  for (const auto& t : types_) {
+    if (t.resetClassFields) t.resetClassFields();
+  }
+}
+
+}  // namespace rp

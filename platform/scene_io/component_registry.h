@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene_io/describe.h"
+
+namespace rp {
+
+// Every component type that scene data may name, with its description.
+class ComponentRegistry {
+ public:
+  template <class C>
+  void Register() {
+    static_assert(std::is_base_of_v<Component, C>, "only components are registered; records are described");
+    TypeInfo info = DescriptionOf<C>();
+    info.make = [] { return std::make_unique<C>(); };
+    if constexpr (requires { C::ResetClassFields(); }) info.resetClassFields = &C::ResetClassFields;
+    types_.push_back(std::move(info));
+  }
+
+  const TypeInfo* Find(std::string_view name) const;
+  const TypeInfo* Find(const Component& component) const;
+  const std::vector<TypeInfo>& types() const { return types_; }
+  // Class-level fields back to their values at the start of a run.
+  void ResetClassFields() const;
+
+ private:
+  std::vector<TypeInfo> types_;
+};
+
+}  // namespace rp

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/type_name.h"
+
+namespace rp {
+
+using Json = nlohmann::ordered_json;
+
+class LoadContext;
+
+// One described field: how to read it from scene data and how to show it in a dump.
+// The owner is a component or a plain record (a table row such as a sound entry).
+struct FieldInfo {
+  std::string name;
+  std::string typeName;  // for the component reference, e.g. "float" or "reference to TrackPath"
+  std::string doc;
+  bool classLevel = false;  // one value for the whole class: dumped, set by scripts, never by scene files
+  std::function<void(void* owner, const Json& value, LoadContext& context)> load;
+  std::function<Json(const void* owner)> dump;
+};
+
+struct OperationInfo {
+  std::string name;
+  std::string doc;
+  std::function<void(Component&)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::string doc;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Component>()> make;  // empty for records
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+  std::function<void()> resetClassFields;  // back to the values of a fresh run
+
+  const FieldInfo* FindField(std::string_view fieldName) const;
+  const OperationInfo* FindOperation(std::string_view operationName) const;
+};
+
+// How a value type is read, shown and named. Specialised in field_codecs.h for every type that
+// components use; a record type R instead gives `static void Describe(Describer<R>&)`.
+template <class T, class Enable = void>
+struct FieldCodec;
+
+template <class Owner>
+class Describer {
+ public:
+  explicit Describer(TypeInfo& info) : info_(info) {}
+
+  Describer& Doc(std::string text) {
+    info_.doc = std::move(text);
+    return *this;
+  }
+
+  // `Base` lets a type list the fields it inherits.
+  template <class F, class Base>
+  Describer& Field(std::string name, F Base::*member, std::string doc = {}) {
+    static_assert(std::is_base_of_v<Base, Owner>, "the field must belong to the described type or a base");
+    info_.fields.push_back({std::move(name), FieldCodec<F>::TypeName(), std::move(doc), false,
+                            [member](void* owner, const Json& value, LoadContext& context) {
+                              FieldCodec<F>::Load(static_cast<Owner*>(owner)->*member, value, context);
+                            },
+                            [member](const void* owner) {
+                              return FieldCodec<F>::Dump(static_cast<const Owner*>(owner)->*member);
+                            }});
+    return *this;
+  }
+
+  template <class F>
+  Describer& ClassField(std::string name, F* variable, std::string doc = {}) {
+    info_.fields.push_back({std::move(name), FieldCodec<F>::TypeName(), std::move(doc), true,
+                            [variable](void*, const Json& value, LoadContext& context) {
+                              FieldCodec<F>::Load(*variable, value, context);
+                            },
+                            [variable](const void*) { return FieldCodec<F>::Dump(*variable); }});
+    return *this;
+  }
+
+  Describer& Operation(std::string name, void (Owner::*operation)(), std::string doc = {}) {
+    static_assert(std::is_base_of_v<Component, Owner>, "only components have operations");
+    info_.operations.push_back({std::move(name), std::move(doc), [operation](Component& c) {
+                                  (static_cast<Owner&>(c).*operation)();
+                                }});
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+template <class T>
+concept Described = requires(Describer<T>& d) { T::Describe(d); };
+
+// The description of a record or component type, built once on first use.
+template <class T>
+const TypeInfo& DescriptionOf() {
+  static_assert(Described<T>, "give the type `static void Describe(Describer<T>& d)` listing its fields");
+  static const TypeInfo info = [] {
+    TypeInfo built;
+    built.name = ClassName<T>();
+    built.type = typeid(T);
+    Describer<T> describer(built);
+    T::Describe(describer);
+    return built;
+  }();
+  return info;
+}
+
+}  // namespace rp

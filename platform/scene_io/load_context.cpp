@@ -1,0 +1,126 @@
+#include "platform/scene_io/load_context.h"
+
+#include "platform/core/engine.h"
+#include "platform/scene_io/scene_error.h"
+#include "platform/scene_io/template_library.h"
+
+namespace rp {
+namespace {
+
+// JSON pointer escaping: "~" and "/" inside a key.
+std::string EscapeStep(std::string_view key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~') {
+      out += "~0";
+    } else if (c == '/') {
+      out += "~1";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+SceneObject* ChildNamed(const SceneObject& parent, std::string_view name) {
+  for (Transform* child : parent.transform().children()) {
+    if (child->object().name() == name) return &child->object();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+LoadContext::LoadContext(Engine& engine, TemplateLibrary* templates, std::string file)
+    : engine_(engine), templates_(templates), file_(std::move(file)) {}
+
+std::string LoadContext::JsonPath() const {
+  std::string path;
+  for (const auto& step : steps_) path += "/" + step;
+  return path.empty() ? "/" : path;
+}
+
+void LoadContext::Fail(const std::string& message) const { throw SceneError(file_, JsonPath(), message); }
+
+LoadContext::Step::Step(LoadContext& context, std::string_view key) : context_(context) {
+  context_.steps_.push_back(EscapeStep(key));
+}
+
+LoadContext::Step::Step(LoadContext& context, size_t index) : context_(context) {
+  context_.steps_.push_back(std::to_string(index));
+}
+
+LoadContext::Step::~Step() { context_.steps_.pop_back(); }
+
+LoadContext::FileScope::FileScope(LoadContext& context, std::string file)
+    : context_(context), file_(std::exchange(context.file_, std::move(file))),
+      steps_(std::exchange(context.steps_, {})), root_(std::exchange(context.root_, nullptr)) {
+  ++context_.templateNesting;
+}
+
+LoadContext::FileScope::~FileScope() {
+  context_.file_ = std::move(file_);
+  context_.steps_ = std::move(steps_);
+  context_.root_ = root_;
+  --context_.templateNesting;
+}
+
+void LoadContext::ResolveLater(std::function<void(LoadContext&)> fixup) {
+  fixups_.push_back({steps_, file_, root_, std::move(fixup)});
+}
+
+void LoadContext::ResolveAll() {
+  const auto steps = steps_;
+  const auto file = file_;
+  SceneObject* const root = root_;
+  // Resolving may read templates, which can queue more fixups of their own.
+  for (size_t i = 0; i < fixups_.size(); ++i) {
+    Fixup fixup = std::move(fixups_[i]);
+    steps_ = fixup.steps;
+    file_ = fixup.file;
+    root_ = fixup.root;
+    fixup.resolve(*this);
+  }
+  fixups_.clear();
+  steps_ = steps;
+  file_ = file;
+  root_ = root;
+}
+
+SceneObject& LoadContext::FindObject(std::string_view objectPath) const {
+  // Outside any file being read (a script's `set`), paths name objects of the running game.
+  if (!root_ && sceneRoots_.empty()) {
+    if (SceneObject* live = engine_.FindByPath(objectPath)) return *live;
+    Fail("no object at \"" + std::string(objectPath) + "\"");
+  }
+  SceneObject* found = root_;
+  size_t start = 0;
+  bool first = true;
+  while (start <= objectPath.size()) {
+    const size_t slash = objectPath.find('/', start);
+    const std::string_view name = objectPath.substr(start, slash == std::string_view::npos ? slash : slash - start);
+    if (first && !root_) {
+      found = nullptr;
+      for (SceneObject* r : sceneRoots_) {
+        if (r->name() == name) {
+          found = r;
+          break;
+        }
+      }
+    } else if (!(first && (name.empty() || name == "."))) {
+      found = found ? ChildNamed(*found, name) : nullptr;
+    }
+    if (!found) Fail("no object at \"" + std::string(objectPath) + "\"");
+    first = false;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return *found;
+}
+
+TemplateRef LoadContext::LoadTemplate(std::string_view templateFile) {
+  if (!templates_) Fail("templates cannot be used here");
+  return templates_->Load(templateFile, *this);
+}
+
+}  // namespace rp

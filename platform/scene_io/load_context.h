@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/object_template.h"
+
+namespace rp {
+
+class Engine;
+class SceneObject;
+class TemplateLibrary;
+
+// Where a value being read sits (file and JSON path) and how references in it are resolved.
+// References wait until every object of the scene or template copy exists; each is resolved
+// against the root that was in force when it was read: a template copy's root, or the scene.
+class LoadContext {
+ public:
+  LoadContext(Engine& engine, TemplateLibrary* templates, std::string file);
+
+  Engine& engine() const { return engine_; }
+  const std::string& file() const { return file_; }
+  std::string JsonPath() const;
+  [[noreturn]] void Fail(const std::string& message) const;
+
+  // Pushes one step of the JSON path for as long as it lives.
+  class Step {
+   public:
+    Step(LoadContext& context, std::string_view key);
+    Step(LoadContext& context, size_t index);
+    ~Step();
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+
+   private:
+    LoadContext& context_;
+  };
+
+  // Reads another file (a template) for as long as it lives: its own file name, JSON path and root.
+  class FileScope {
+   public:
+    FileScope(LoadContext& context, std::string file);
+    ~FileScope();
+    FileScope(const FileScope&) = delete;
+    FileScope& operator=(const FileScope&) = delete;
+
+   private:
+    LoadContext& context_;
+    std::string file_;
+    std::vector<std::string> steps_;
+    SceneObject* root_;
+  };
+  int templateNesting = 0;  // guards against a template that contains itself
+
+  void ResolveLater(std::function<void(LoadContext&)> fixup);
+  void ResolveAll();
+  SceneObject& FindObject(std::string_view objectPath) const;  // fails naming the path
+  TemplateRef LoadTemplate(std::string_view templateFile);
+
+  // Roots that object paths start from: a template copy's root, or (empty) the scene's roots.
+  void SetRoot(SceneObject* root) { root_ = root; }
+  SceneObject* root() const { return root_; }
+  void AddSceneRoot(SceneObject& root) { sceneRoots_.push_back(&root); }
+  void SetFile(std::string file) { file_ = std::move(file); }
+
+ private:
+  struct Fixup {
+    std::vector<std::string> steps;
+    std::string file;
+    SceneObject* root;
+    std::function<void(LoadContext&)> resolve;
+  };
+
+  Engine& engine_;
+  TemplateLibrary* templates_;
+  std::string file_;
+  std::vector<std::string> steps_;
+  SceneObject* root_ = nullptr;
+  std::vector<SceneObject*> sceneRoots_;
+  std::vector<Fixup> fixups_;
+};
+
+}  // namespace rp

@@ -1,0 +1,57 @@
+#include "platform/scene_io/scene_files.h"
+
+#include "platform/core/engine.h"
+#include "platform/scene_io/load_context.h"
+#include "platform/scene_io/object_builder.h"
+#include "platform/scene_io/scene_error.h"
+
+namespace rp {
+namespace {
+
+constexpr const char* kBuildList = "build.json";
+
+}  // namespace
+
+SceneFiles::SceneFiles(std::filesystem::path contentRoot, const ComponentRegistry& registry)
+    : templates_(std::move(contentRoot), registry) {
+  const Json list = ReadJsonFile(templates_.contentRoot() / kBuildList, kBuildList);
+  const auto scenes = list.find("scenes");
+  if (!list.is_object() || scenes == list.end() || !scenes->is_array()) {
+    throw SceneError(kBuildList, "/", "expected {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}");
+  }
+  for (size_t i = 0; i < scenes->size(); ++i) {
+    const Json& entry = (*scenes)[i];
+    const std::string where = "/scenes/" + std::to_string(i);
+    if (!entry.is_object() || !entry.contains("name") || !entry.contains("file") || !entry["name"].is_string() ||
+        !entry["file"].is_string() || entry.size() != 2) {
+      throw SceneError(kBuildList, where, "expected {\"name\": text, \"file\": text}");
+    }
+    Entry scene{entry["name"].get<std::string>(), entry["file"].get<std::string>()};
+    if (std::string problem = CheckContentPath(scene.file); !problem.empty()) {
+      throw SceneError(kBuildList, where + "/file", problem);
+    }
+    for (const auto& earlier : scenes_) {
+      if (earlier.name == scene.name) throw SceneError(kBuildList, where + "/name", "two scenes named \"" + scene.name + "\"");
+    }
+    scenes_.push_back(std::move(scene));
+  }
+  if (scenes_.empty()) throw SceneError(kBuildList, "/scenes", "the build list is empty");
+}
+
+void SceneFiles::Build(int buildIndex, Engine& engine) {
+  const Entry& scene = scenes_.at(buildIndex);
+  const Json definition = ReadJsonFile(templates_.contentRoot() / scene.file, scene.file);
+  LoadContext context(engine, &templates_, scene.file);
+  const auto objects = definition.find("objects");
+  if (!definition.is_object() || objects == definition.end() || !objects->is_array() || definition.size() != 1) {
+    context.Fail("expected {\"objects\": [...]}");
+  }
+  LoadContext::Step step(context, "objects");
+  for (size_t i = 0; i < objects->size(); ++i) {
+    LoadContext::Step item(context, i);
+    BuildObject((*objects)[i], nullptr, context, templates_);
+  }
+  context.ResolveAll();
+}
+
+}  // namespace rp

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/scene_source.h"
+#include "platform/scene_io/template_library.h"
+
+namespace rp {
+
+class ComponentRegistry;
+
+// The scenes of a content folder: "build.json" lists them in build order (index 0 first),
+// each with its name and scene file. Scene files are read again at every load, so a designer's
+// edit shows at the next load.
+class SceneFiles : public SceneSource {
+ public:
+  // Reads the build list; a bad one throws SceneError naming the file and place.
+  SceneFiles(std::filesystem::path contentRoot, const ComponentRegistry& registry);
+
+  int SceneCount() const override { return static_cast<int>(scenes_.size()); }
+  std::string SceneName(int buildIndex) const override { return scenes_.at(buildIndex).name; }
+  void Build(int buildIndex, Engine& engine) override;
+  const std::string& SceneFile(int buildIndex) const { return scenes_.at(buildIndex).file; }
+
+ private:
+  struct Entry {
+    std::string name;
+    std::string file;
+  };
+  std::vector<Entry> scenes_;
+  TemplateLibrary templates_;
+};
+
+}  // namespace rp

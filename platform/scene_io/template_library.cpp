@@ -1,0 +1,55 @@
+#include "platform/scene_io/template_library.h"
+
+#include "platform/core/engine.h"
+#include "platform/scene_io/json_template.h"
+#include "platform/scene_io/load_context.h"
+#include "platform/scene_io/object_builder.h"
+#include "platform/scene_io/scene_error.h"
+
+namespace rp {
+
+TemplateLibrary::TemplateLibrary(std::filesystem::path contentRoot, const ComponentRegistry& registry)
+    : contentRoot_(std::move(contentRoot)), registry_(registry) {}
+
+TemplateLibrary::~TemplateLibrary() = default;
+
+std::string CheckContentPath(std::string_view file) {
+  const std::filesystem::path path(file);
+  if (file.empty()) return "empty file name";
+  if (path.is_absolute()) return "file names are relative to the content folder";
+  for (const auto& part : path) {
+    if (part == "..") return "file names may not leave the content folder";
+  }
+  return {};
+}
+
+TemplateRef TemplateLibrary::Load(std::string_view file, LoadContext& context) {
+  if (auto it = loaded_.find(file); it != loaded_.end()) return it->second;
+  if (std::string problem = CheckContentPath(file); !problem.empty()) {
+    context.Fail(problem + ": \"" + std::string(file) + "\"");
+  }
+  const std::string name(file);
+  Json definition;
+  try {
+    definition = ReadJsonFile(contentRoot_ / name, name);
+  } catch (const SceneError& e) {
+    context.Fail("template " + std::string(e.what()));
+  }
+  auto made = std::make_shared<JsonTemplate>(name, std::move(definition), *this);
+  // Listed before the trial build, so templates that refer to each other do not loop.
+  loaded_.emplace(name, made);
+  // A trial build in an engine of its own finds every fault now instead of mid-game.
+  Engine scratch;
+  auto hold = scratch.HoldHooks();
+  try {
+    made->Build(scratch);
+  } catch (...) {
+    hold.Discard();
+    loaded_.erase(name);
+    throw;
+  }
+  hold.Discard();
+  return made;
+}
+
+}  // namespace rp

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/color.h"
+#include "platform/core/component.h"
+#include "platform/scene_io/field_codecs.h"
+
+namespace rp {
+
+// A text label of the user interface. Rich text labels may carry inline tags such as <b>.
+class TextLabel : public Component {
+ public:
+  std::string text;
+  bool richText = false;
+  int32_t fontSize = 36;
+  Color color;
+
+  // Shows `prefix` followed by the number; reuses the text's storage, so a frame that only
+  // refreshes a counter allocates nothing.
+  void ShowNumber(int32_t number, std::string_view prefix = {});
+
+  static void Describe(Describer<TextLabel>& d) {
+    d.Doc("Text on the user interface; drawing comes with the front end.")
+        .Field("text", &TextLabel::text)
+        .Field("richText", &TextLabel::richText, "inline tags such as <b> and <color=#hex> are honoured")
+        .Field("fontSize", &TextLabel::fontSize)
+        .Field("color", &TextLabel::color);
+  }
+};
+
+// A bar between a minimum and a maximum. The value always stays within them.
+class Slider : public Component {
+ public:
+  float minValue() const { return minValue_; }
+  float maxValue() const { return maxValue_; }
+  float value() const { return value_; }
+  void SetMinValue(float v);
+  void SetMaxValue(float v);
+  void SetValue(float v);
+  // (value - minimum) / (maximum - minimum), 0 when the two bounds meet.
+  float normalizedValue() const;
+
+  static void Describe(Describer<Slider>& d) {
+    d.Doc("A bar with a minimum, a maximum and a value.")
+        .Field("minValue", &Slider::minValue_)
+        .Field("maxValue", &Slider::maxValue_)
+        .Field("value", &Slider::value_, "kept between the bounds when set by the game");
+  }
+
+ private:
+  float minValue_ = 0.0f;
+  float maxValue_ = 1.0f;
+  float value_ = 0.0f;
+};
+
+// A picture of the user interface: tint and, for radial fills, the share shown.
+class Image : public Component {
+ public:
+  Color color;
+  float fillAmount = 1.0f;  // 0..1
+  bool radialFill = false;
+
+  static void Describe(Describer<Image>& d) {
+    d.Doc("A picture on the user interface with a tint and an optional radial fill.")
+        .Field("color", &Image::color)
+        .Field("fillAmount", &Image::fillAmount, "share of a radial fill that is shown, 0..1")
+        .Field("radialFill", &Image::radialFill);
+  }
+};
+
+}  // namespace rp

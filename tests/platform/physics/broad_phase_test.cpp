@@ -1,0 +1,163 @@
+#include "platform/physics/broad_phase.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/core/random.h"
+
+namespace rp {
+namespace {
+
+Aabb BoxAt(glm::vec3 centre, glm::vec3 size) { return {centre - size * 0.5f, centre + size * 0.5f}; }
+
+glm::vec3 RandomVec(Random& rng, glm::vec3 lo, glm::vec3 hi) {
+  return {rng.RangeFloat(lo.x, hi.x), rng.RangeFloat(lo.y, hi.y), rng.RangeFloat(lo.z, hi.z)};
+}
+
+// Boxes scattered over `extent`, sized so a fair share of them overlap.
+Aabb RandomBox(Random& rng, glm::vec3 extent) {
+  return BoxAt(RandomVec(rng, -extent * 0.5f, extent * 0.5f), RandomVec(rng, glm::vec3(0.1f), glm::vec3(3.0f)));
+}
+
+void Nudge(Random& rng, Aabb& box, float reach) {
+  const glm::vec3 step = RandomVec(rng, glm::vec3(-reach), glm::vec3(reach));
+  box.min += step;
+  box.max += step;
+}
+
+// Holds one broad phase for a whole test, the way a game keeps it across frames.
+class SweepBroadPhaseTest : public ::testing::Test {
+ protected:
+  void ExpectMatchesBruteForce(const std::string& where) {
+    SCOPED_TRACE(where + ", " + std::to_string(boxes_.size()) + " boxes");
+    sweep_.FindPairs(boxes_, found_);
+    BruteForcePairs(boxes_, expected_);
+    ASSERT_EQ(found_, expected_);
+  }
+
+  SweepBroadPhase sweep_;
+  std::vector<Aabb> boxes_;
+  std::vector<ColliderPair> found_;
+  std::vector<ColliderPair> expected_;
+  Random rng_{77};
+};
+
+TEST(BruteForcePairs, FindsTouchingNeighboursInOrder) {
+  const std::vector<Aabb> boxes = {
+      BoxAt({0.5f, 0, 0}, glm::vec3(1)), BoxAt({20, 0, 0}, glm::vec3(1)), BoxAt({1.5f, 0, 0}, glm::vec3(1)),
+      BoxAt({1.5f, 0, 5}, glm::vec3(1)), BoxAt({1.0f, 0, 0}, glm::vec3(0)),
+  };
+  std::vector<ColliderPair> pairs = {{9, 9}};
+  BruteForcePairs(boxes, pairs);
+  const std::vector<ColliderPair> expected = {{0, 2}, {0, 4}, {2, 4}};
+  EXPECT_EQ(pairs, expected);
+}
+
+TEST_F(SweepBroadPhaseTest, MatchesBruteForceWhileBoxesDrift) {
+  for (size_t count : {0u, 1u, 2u, 3u, 17u, 100u, 400u, 1500u}) {
+    sweep_ = SweepBroadPhase();
+    boxes_.clear();
+    const glm::vec3 extent(20.0f, 6.0f, 0.2f * static_cast<float>(count) + 5.0f);
+    for (size_t i = 0; i < count; ++i) boxes_.push_back(RandomBox(rng_, extent));
+    for (int step = 0; step < 20; ++step) {
+      for (Aabb& box : boxes_) {
+        if (rng_.RangeInt(0, 4) == 0) Nudge(rng_, box, 0.7f);
+      }
+      ExpectMatchesBruteForce("step " + std::to_string(step));
+    }
+  }
+}
+
+TEST_F(SweepBroadPhaseTest, MatchesBruteForceAfterEverythingJumps) {
+  for (int step = 0; step < 10; ++step) {
+    boxes_.clear();
+    for (int i = 0; i < 600; ++i) boxes_.push_back(RandomBox(rng_, glm::vec3(30, 10, 60)));
+    ExpectMatchesBruteForce("step " + std::to_string(step));
+  }
+}
+
+// Colliders come and go: boxes are appended, dropped from the end and erased from the middle,
+// so indices shift, and the count falls to zero and climbs again.
+TEST_F(SweepBroadPhaseTest, MatchesBruteForceAsBoxesComeAndGo) {
+  const glm::vec3 extent(15, 5, 80);
+  for (int step = 0; step < 150; ++step) {
+    const int phase = step % 50;
+    const int add = phase < 25 ? rng_.RangeInt(0, 30) : rng_.RangeInt(0, 3);
+    for (int i = 0; i < add; ++i) boxes_.push_back(RandomBox(rng_, extent));
+    const int remove = phase < 25 ? rng_.RangeInt(0, 5) : rng_.RangeInt(5, 40);
+    for (int i = 0; i < remove && !boxes_.empty(); ++i) {
+      if (rng_.RangeInt(0, 2) == 0) {
+        boxes_.pop_back();
+      } else {
+        boxes_.erase(boxes_.begin() + rng_.RangeInt(0, static_cast<int32_t>(boxes_.size())));
+      }
+    }
+    for (Aabb& box : boxes_) {
+      if (rng_.RangeInt(0, 8) == 0) Nudge(rng_, box, 1.0f);
+    }
+    ExpectMatchesBruteForce("step " + std::to_string(step));
+  }
+}
+
+// The same scene stretched along x, then z, then y, so the sweep has to change axis.
+TEST_F(SweepBroadPhaseTest, MatchesBruteForceWhenTheLongAxisChanges) {
+  std::vector<Aabb> layout;
+  for (int i = 0; i < 500; ++i) layout.push_back(RandomBox(rng_, glm::vec3(200, 8, 8)));
+  for (const glm::ivec3 order : {glm::ivec3(0, 1, 2), glm::ivec3(1, 2, 0), glm::ivec3(1, 0, 2), glm::ivec3(0, 1, 2)}) {
+    boxes_.clear();
+    for (const Aabb& box : layout) {
+      boxes_.push_back({{box.min[order.x], box.min[order.y], box.min[order.z]},
+                        {box.max[order.x], box.max[order.y], box.max[order.z]}});
+    }
+    for (int step = 0; step < 3; ++step) {
+      for (Aabb& box : boxes_) Nudge(rng_, box, 0.3f);
+      ExpectMatchesBruteForce("long axis " + std::to_string(order.x));
+    }
+  }
+}
+
+// Unit cubes on a unit grid touch their neighbours on faces, edges and corners; duplicates and
+// zero-size boxes sit on the shared faces.
+TEST_F(SweepBroadPhaseTest, MatchesBruteForceOnTouchingGrid) {
+  for (int x = 0; x < 6; ++x) {
+    for (int y = 0; y < 3; ++y) {
+      for (int z = 0; z < 6; ++z) boxes_.push_back(BoxAt(glm::vec3(x, y, z), glm::vec3(1)));
+    }
+  }
+  boxes_.push_back(boxes_[10]);
+  boxes_.push_back(BoxAt({2.5f, 1, 3}, glm::vec3(0)));
+  boxes_.push_back(BoxAt({2.5f, 1, 3}, glm::vec3(0)));
+  ExpectMatchesBruteForce("grid");
+  for (int step = 0; step < 5; ++step) {
+    for (Aabb& box : boxes_) {
+      const glm::vec3 shift(0, 0, static_cast<float>(rng_.RangeInt(-1, 2)));
+      box.min += shift;
+      box.max += shift;
+    }
+    ExpectMatchesBruteForce("grid step " + std::to_string(step));
+  }
+}
+
+TEST_F(SweepBroadPhaseTest, MatchesBruteForceWithBrokenBoxes) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 200; ++i) boxes_.push_back(RandomBox(rng_, glm::vec3(10, 4, 30)));
+  boxes_[3].min.z = nan;
+  boxes_[7].max.z = nan;
+  boxes_[11].min.x = nan;
+  boxes_[15] = {glm::vec3(nan), glm::vec3(nan)};
+  boxes_[19] = {glm::vec3(2, 1, 3), glm::vec3(-2, -1, -3)};
+  boxes_[23] = {glm::vec3(-inf), glm::vec3(inf)};
+  boxes_[27] = {glm::vec3(-inf, 0, -inf), glm::vec3(inf, 0, 0)};
+  for (int step = 0; step < 5; ++step) {
+    ExpectMatchesBruteForce("step " + std::to_string(step));
+    for (int i = 40; i < 200; ++i) Nudge(rng_, boxes_[i], 1.0f);
+  }
+}
+
+}  // namespace
+}  // namespace rp

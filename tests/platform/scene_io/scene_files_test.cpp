@@ -1,0 +1,166 @@
+#include "platform/scene_io/scene_files.h"
+
+#include <gtest/gtest.h>
+
+#include "app/component_types.h"
+#include "platform/path/track_path.h"
+#include "platform/physics/collider.h"
+#include "platform/scene_io/component_registry.h"
+#include "platform/scene_io/scene_error.h"
+#include "platform/scene_io/state_dump.h"
+#include "platform/ui/widgets.h"
+#include "tests/support/code_scenes.h"
+#include "tests/support/temp_folder.h"
+#include "track/ball_controller.h"
+
+namespace rp {
+namespace {
+
+using testing::LogCapture;
+using testing::TempFolder;
+
+class SceneFilesTest : public ::testing::Test {
+ protected:
+  SceneFilesTest() {
+    RegisterAllComponents(registry);
+    content.Write("build.json", R"({"scenes": [{"name": "Main", "file": "scenes/main.json"}]})");
+  }
+
+  // Loads scene/main.json with the given text; returns the error text, empty on success.
+  std::string Load(const std::string& sceneText) {
+    content.Write("scenes/main.json", sceneText);
+    engine.SetSceneSource(std::make_unique<SceneFiles>(content.path(), registry));
+    LogCapture log(engine.log());
+    if (engine.LoadNow(0)) return {};
+    return log.lines.empty() ? "failed without a message" : log.lines.back().second;
+  }
+
+  TempFolder content;
+  ComponentRegistry registry;
+  Engine engine;
+};
+
+TEST_F(SceneFilesTest, BuildsObjectsComponentsAndReferences) {
+  ASSERT_EQ(Load(R"({"objects": [
+    {"name": "Track", "position": [1, 0, 0],
+     "components": [{"type": "TrackPath", "fields": {"points": [[0,0,0],[0,0,10]], "closed": false}}]},
+    {"name": "Ball", "tag": "Player", "children": [{"name": "Body", "active": false}],
+     "components": [{"type": "BallController", "fields": {"trackPath": "Track", "NormalSpeed": 7.5}},
+                    {"type": "SphereCollider", "enabled": false, "fields": {"radius": 0.25, "isTrigger": true}}]}
+  ]})"),
+            "");
+  SceneObject* ball = engine.FindWithTag("Player");
+  ASSERT_NE(ball, nullptr);
+  auto* controller = ball->Find<BallController>();
+  EXPECT_EQ(controller->NormalSpeed, 7.5f);
+  EXPECT_EQ(controller->trackPath.get(), engine.FindByPath("Track")->Find<TrackPath>());
+  EXPECT_FALSE(ball->Find<SphereCollider>()->enabled());
+  EXPECT_FALSE(engine.FindByPath("Ball/Body")->activeSelf());
+  EXPECT_EQ(engine.FindByPath("Track")->transform().position(), glm::vec3(1, 0, 0));
+}
+
+TEST_F(SceneFilesTest, TemplatesResolveTheirOwnPathsAndTakeOverridesFromTheScene) {
+  content.Write("templates/label.json", R"({"name": "Holder", "components": [{"type": "BallController",
+      "fields": {"trackPath": "Inner"}}],
+      "children": [{"name": "Inner", "components": [{"type": "TrackPath"}, {"type": "TextLabel", "fields": {"text": "a"}}]}]})");
+  ASSERT_EQ(Load(R"({"objects": [
+    {"name": "Other", "components": [{"type": "TrackPath"}]},
+    {"template": "templates/label.json", "name": "First", "position": [0, 2, 0]},
+    {"template": "templates/label.json", "name": "Second",
+     "overrides": [{"object": "Inner", "components": [{"type": "TextLabel", "fields": {"text": "b"}}]},
+                   {"object": "", "components": [{"type": "BallController", "fields": {"trackPath": "Other"}}]}]}
+  ]})"),
+            "");
+  SceneObject* first = engine.FindByPath("First");
+  SceneObject* second = engine.FindByPath("Second");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->transform().position().y, 2.0f);
+  EXPECT_EQ(first->Find<BallController>()->trackPath.get(), engine.FindByPath("First/Inner")->Find<TrackPath>());
+  EXPECT_EQ(second->Find<BallController>()->trackPath.get(), engine.FindByPath("Other")->Find<TrackPath>());
+  EXPECT_EQ(engine.FindByPath("First/Inner")->Find<TextLabel>()->text, "a");
+  EXPECT_EQ(engine.FindByPath("Second/Inner")->Find<TextLabel>()->text, "b");
+}
+
+TEST_F(SceneFilesTest, BadDataIsReportedWithFileAndJsonPathAndNothingIsLeftBehind) {
+  content.Write("templates/loop.json", R"({"template": "templates/loop.json"})");
+  content.Write("templates/broken.json", R"({"name": "B", "components": [{"type": "Slider", "fields": {"value": "x"}}]})");
+  struct Case {
+    const char* scene;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"name": "a", "components": [{"type": "Nope"}]}]})",
+       "scenes/main.json at /objects/0/components/0/type: unknown component type \"Nope\""},
+      {R"({"objects": [{"name": "a", "components": [{"type": "Slider", "fields": {"vallue": 1}}]}]})",
+       "scenes/main.json at /objects/0/components/0/fields/vallue: unknown field \"vallue\" of Slider"},
+      {R"({"objects": [{"name": "a", "components": [{"type": "TextLabel", "fields": {"fontSize": 2.5}}]}]})",
+       "at /objects/0/components/0/fields/fontSize: expected a whole number"},
+      {R"({"objects": [{"name": "a", "components": [{"type": "BallController", "fields": {"trackPath": "Missing"}}]}]})",
+       "at /objects/0/components/0/fields/trackPath: no object at \"Missing\""},
+      {R"({"objects": [{"name": "a", "components": [{"type": "BallController", "fields": {"trackPath": "a"}}]}]})",
+       "object \"a\" has no TrackPath"},
+      {R"({"objects": [{"name": "a", "colour": 1}]})", "at /objects/0/colour: unknown key \"colour\""},
+      {R"({"objects": [{"template": "templates/none.json"}]})", "templates/none.json: cannot open the file"},
+      {R"({"objects": [{"template": "../outside.json"}]})", "may not leave the content folder"},
+      {R"({"objects": [{"template": "templates/loop.json"}]})", "templates nest too deep"},
+      {R"({"objects": [{"template": "templates/broken.json"}]})",
+       "templates/broken.json at /components/0/fields/value: expected a number, got text"},
+      {R"({"objects": [{"name": "a", "components": [{"type": "GameManager", "fields": {"Coins": 3}}]}]})",
+       "class-level field"},
+      {"{\"objects\": [\n  {\"name\": }\n]}", "scenes/main.json: not valid JSON at line 2, column 12"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NE(Load(c.scene).find(c.expected), std::string::npos) << c.scene << "\n got: " << Load(c.scene);
+    EXPECT_TRUE(engine.objects().empty()) << c.scene;
+  }
+}
+
+TEST(BuildList, ProblemsNameTheBuildListAndTheEntry) {
+  ComponentRegistry registry;
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"scenes": []})", "build.json at /scenes: the build list is empty"},
+      {R"({"scenes": [{"name": "A"}]})", "build.json at /scenes/0: expected"},
+      {R"({"scenes": [{"name": "A", "file": "a.json"}, {"name": "A", "file": "b.json"}]})", "/scenes/1/name: two scenes"},
+      {R"({"scenes": [{"name": "A", "file": "/etc/passwd"}]})", "/scenes/0/file: file names are relative"},
+      {R"([1, 2])", "build.json at /: expected"},
+  };
+  for (const Case& c : cases) {
+    TempFolder content;
+    content.Write("build.json", c.text);
+    try {
+      SceneFiles files(content.path(), registry);
+      ADD_FAILURE() << "accepted " << c.text;
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(SceneFilesTest, DumpShowsEveryObjectWithDescribedFieldsAndReferencePaths) {
+  ASSERT_EQ(Load(R"({"objects": [
+    {"name": "Track", "components": [{"type": "TrackPath", "fields": {"points": [[0,0,0],[0,0,0.1]]}}]},
+    {"name": "Ball", "tag": "Player", "position": [0, 1, 0],
+     "components": [{"type": "BallController", "fields": {"trackPath": "Track", "speed": 0.1}}]}
+  ]})"),
+            "");
+  engine.prefs().SetInt("Coins", 4);
+  const Json dump = DumpState(engine, registry);
+  EXPECT_EQ(dump["scene"]["name"], "Main");
+  EXPECT_EQ(dump["prefs"]["Coins"], 4);
+  const Json& ball = dump["objects"][1];
+  EXPECT_EQ(ball["path"], "Ball");
+  EXPECT_EQ(ball["tag"], "Player");
+  EXPECT_EQ(ball["position"], Json::parse("[0, 1, 0]"));
+  const Json& fields = ball["components"][0]["fields"];
+  EXPECT_EQ(ball["components"][0]["type"], "BallController");
+  EXPECT_EQ(fields["trackPath"], "Track");
+  EXPECT_EQ(fields["speed"].dump(), "0.1") << "floats print by their shortest form";
+  EXPECT_TRUE(fields["CheckpointInvincibility_Script"].is_null());
+}
+
+}  // namespace
+}  // namespace rp

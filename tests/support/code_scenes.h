@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace rp::testing {
+
+// A build list whose scenes are built by test code instead of files.
+class CodeScenes : public SceneSource {
+ public:
+  struct Scene {
+    std::string name;
+    std::function<void(Engine&)> build;
+  };
+  explicit CodeScenes(std::vector<Scene> scenes) : scenes_(std::move(scenes)) {}
+  int SceneCount() const override { return static_cast<int>(scenes_.size()); }
+  std::string SceneName(int index) const override { return scenes_.at(index).name; }
+  void Build(int index, Engine& engine) override { scenes_.at(index).build(engine); }
+
+ private:
+  std::vector<Scene> scenes_;
+};
+
+// Collects log lines for assertions.
+struct LogCapture {
+  explicit LogCapture(Log& log) {
+    log.AddSink([this](LogLevel level, std::string_view text) { lines.push_back({level, std::string(text)}); });
+  }
+  bool Contains(LogLevel level, std::string_view part) const {
+    for (const auto& [l, text] : lines) {
+      if (l == level && text.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+  std::vector<std::pair<LogLevel, std::string>> lines;
+};
+
+}  // namespace rp::testing
