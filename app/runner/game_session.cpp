@@ -1,7 +1,5 @@
 #include "app/runner/game_session.h"
 
-#include <iostream>
-
 #include "app/component_types.h"
 #include "app/runner/headless_haptics.h"
 
@@ -15,9 +13,9 @@ GameSession::GameSession(const Settings& settings, EventLog& events) : events_(e
   engine.log().AddSink([this, &engine](LogLevel level, std::string_view text) {
     events_.Write(engine.time().frameCount(), "log", {{"level", LogLevelName(level)}, {"text", text}});
   });
-  if (settings.echoWarnings) {
-    engine.log().AddSink([](LogLevel level, std::string_view text) {
-      if (level != LogLevel::Info) std::cerr << "rollpath: " << LogLevelName(level) << ": " << text << "\n";
+  if (std::ostream* echo = settings.echo) {
+    engine.log().AddSink([echo](LogLevel level, std::string_view text) {
+      if (level != LogLevel::Info) *echo << "rollpath: " << LogLevelName(level) << ": " << text << "\n";
     });
   }
   engine.random().Seed(settings.seed);

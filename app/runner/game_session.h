@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "app/cli/run_options.h"
@@ -21,7 +22,7 @@ class GameSession {
     std::filesystem::path contentDir;
     std::filesystem::path userDir;  // empty: keep preferences in memory only
     uint64_t seed = 0x5eed;
-    bool echoWarnings = true;       // warnings and errors also go to stderr
+    std::ostream* echo = nullptr;   // where warnings and errors are also printed
   };
 
   // Reads the build list; a bad one throws SceneError.

@@ -55,6 +55,7 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
   settings.contentDir = options.content.empty() ? DefaultContentFolder() : options.content;
   settings.userDir = options.userdir.empty() ? DefaultUserFolder() : options.userdir;
   settings.seed = options.seed.value_or(settings.seed);
+  settings.echo = &err;
   std::unique_ptr<GameSession> session;
   try {
     session = std::make_unique<GameSession>(settings, events);

@@ -22,6 +22,7 @@ Engine::Engine()
 
 Engine::~Engine() {
   routines_.StopAll();
+  services_.clear();
   for (Component* c : components_) SlotTable<Component>::Instance().Remove(c->handle_);
   for (auto& o : objects_) SlotTable<SceneObject>::Instance().Remove(o->handle_);
 }
@@ -318,6 +319,7 @@ void Engine::RunFrame(float unscaledDeltaTime) {
   RunFirstFrames();
   RunFrameHooks();
   routines_.ResumeFrameWaits(time_.time_);
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->AfterRoutines();
   routines_.ResumeEndOfFrame(time_.time_);
   FlushRemovals();
   ProcessLoad();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/core/frame_time.h"
@@ -20,6 +21,17 @@
 #include "platform/prefs/preference_store.h"
 
 namespace rp {
+
+class Engine;
+
+// An engine-wide module that game code reaches through Engine::Service<T>() (audio, tweens,
+// the object pool). Made on first use; it may take the engine in its constructor.
+class EngineService {
+ public:
+  virtual ~EngineService() = default;
+  // Runs every frame right after the timed routines (tweens move here).
+  virtual void AfterRoutines() {}
+};
 
 // Owns the objects of the loaded scenes and runs the frame loop. The order of one frame and of a
 // scene load is written down in docs/frame-order.md; keep the two in step.
@@ -40,6 +52,22 @@ class Engine {
   PreferenceStore& prefs() { return prefs_; }
   void SetPrefs(PreferenceStore prefs) { prefs_ = std::move(prefs); }
   void SetInputSource(std::unique_ptr<InputSource> source) { inputSource_ = std::move(source); }
+  template <class T>
+  T& Service() {
+    static_assert(std::is_base_of_v<EngineService, T>, "services derive from EngineService");
+    for (auto& [type, service] : services_) {
+      if (type == typeid(T)) return static_cast<T&>(*service);
+    }
+    std::unique_ptr<T> made;
+    if constexpr (std::is_constructible_v<T, Engine&>) {
+      made = std::make_unique<T>(*this);
+    } else {
+      made = std::make_unique<T>();
+    }
+    T& service = *made;
+    services_.emplace_back(std::type_index(typeid(T)), std::move(made));
+    return service;
+  }
 
   // Objects. Objects made while hooks are held (scene building, template copies, HoldHooks)
   // wake together when the hold ends; otherwise they wake at once.
@@ -158,6 +186,7 @@ class Engine {
   Haptics haptics_;
   PreferenceStore prefs_;
   RoutineRunner routines_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;  // creation order; hooks run in this order

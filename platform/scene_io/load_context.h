@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 namespace rp {
 
+class ComponentRegistry;
 class Engine;
 class SceneObject;
 class TemplateLibrary;
@@ -58,6 +60,11 @@ class LoadContext {
   void ResolveAll();
   SceneObject& FindObject(std::string_view objectPath) const;  // fails naming the path
   TemplateRef LoadTemplate(std::string_view templateFile);
+  // The component types of the game, for values that name a type or an operation; null when
+  // reading outside any content (a script's `set`).
+  const ComponentRegistry* registry() const;
+  // The content folder, for values that name other files (clips, materials); empty outside content.
+  std::filesystem::path contentRoot() const;
 
   // Roots that object paths start from: a template copy's root, or (empty) the scene's roots.
   void SetRoot(SceneObject* root) { root_ = root; }

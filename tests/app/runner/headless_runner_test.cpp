@@ -1,0 +1,149 @@
+#include "app/runner/headless_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/scene_io/describe.h"
+#include "tests/support/temp_folder.h"
+
+namespace rp {
+namespace {
+
+using testing::TempFolder;
+
+// One headless run of the shipped content in a folder of its own.
+struct HeadlessRun {
+  TempFolder folder;
+  std::string out, err;
+  int exitCode = -1;
+
+  int Go(std::vector<std::string> args, const std::string& script = "") {
+    if (!script.empty()) folder.Write("script.txt", script);
+    std::vector<std::string> all = {"--headless", "--userdir", (folder.path() / "user").string(), "--events",
+                                    (folder.path() / "events.jsonl").string(), "--dump",
+                                    (folder.path() / "dump.json").string()};
+    if (!script.empty()) all.insert(all.end(), {"--input", (folder.path() / "script.txt").string()});
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<std::string_view> views(all.begin(), all.end());
+    const ParsedCommandLine parsed = ParseCommandLine(views);
+    EXPECT_EQ(parsed.error, "");
+    std::ostringstream o, e;
+    exitCode = RunHeadless(parsed.options, o, e);
+    out = o.str();
+    err = e.str();
+    return exitCode;
+  }
+  std::string Events() const { return folder.Read("events.jsonl"); }
+  Json Dump() const { return Json::parse(folder.Read("dump.json")); }
+  const Json* Object(const Json& dump, const std::string& path) const {
+    for (const auto& o : dump["objects"]) {
+      if (o["path"] == path) return &o;
+    }
+    return nullptr;
+  }
+};
+
+const char* kRollScript = R"(# give the ball to the finger, then hold it for a second
+0 set GameManager.StartGame true
+0 call BallController.PlayerAlive
+2 down
+62 up
+70 call GameManager.ResetLevelProgress
+80 load 9
+90 quit
+)";
+
+TEST(HeadlessRunner, PlaysAScriptAndReportsScenesLogsAndTheFinalState) {
+  HeadlessRun run;
+  ASSERT_EQ(run.Go({"--scene", "Level 2"}, kRollScript), 0) << run.err;
+  const std::string events = run.Events();
+  EXPECT_NE(events.find(R"({"frame":0,"kind":"scene","index":2,"name":"Level 2"})"), std::string::npos) << events;
+  EXPECT_NE(events.find(R"({"frame":70,"kind":"log","level":"info","text":"Game reset"})"), std::string::npos);
+  EXPECT_NE(events.find(R"("text":"Scene load: build index 9 is not in the build list)"), std::string::npos);
+  EXPECT_NE(events.find(R"({"frame":90,"kind":"quit"})"), std::string::npos);
+  const Json dump = run.Dump();
+  EXPECT_EQ(dump["frame"], 90);
+  EXPECT_EQ(dump["scene"]["index"], 2) << "the bad index left the level in place";
+  EXPECT_EQ(dump["prefs"]["CurrentIndex"], 2);
+  EXPECT_EQ(dump["prefs"]["HighestIndex"], 1);
+  const Json* ball = run.Object(dump, "Ball");
+  ASSERT_NE(ball, nullptr);
+  const Json& fields = (*ball)["components"][0]["fields"];
+  EXPECT_NEAR(fields["distanceTravelled"].get<double>(), 6.0, 0.01) << "60 frames at speed 6";
+  EXPECT_EQ(fields["isMoving"], false);
+  EXPECT_EQ(fields["trackPath"], "Track");
+}
+
+TEST(HeadlessRunner, TheSameScriptGivesByteIdenticalEventsAndDumps) {
+  HeadlessRun first, second;
+  ASSERT_EQ(first.Go({"--scene", "1", "--seed", "7"}, kRollScript), 0);
+  ASSERT_EQ(second.Go({"--scene", "1", "--seed", "7"}, kRollScript), 0);
+  EXPECT_EQ(first.Events(), second.Events());
+  EXPECT_EQ(first.folder.Read("dump.json"), second.folder.Read("dump.json"));
+}
+
+TEST(HeadlessRunner, LoadingSceneTakesAFreshInstallToTheFirstLevel) {
+  HeadlessRun run;
+  ASSERT_EQ(run.Go({"--frames", "240"}), 0) << run.err;
+  const std::string events = run.Events();
+  EXPECT_NE(events.find(R"("kind":"scene","index":0,"name":"Loading")"), std::string::npos);
+  EXPECT_NE(events.find(R"("kind":"haptic","pattern":"LightImpact")"), std::string::npos);
+  EXPECT_NE(events.find(R"("kind":"scene","index":1,"name":"Level 1")"), std::string::npos);
+  EXPECT_EQ(run.Dump()["scene"]["index"], 1);
+}
+
+TEST(HeadlessRunner, BadInputGetsAClearAnswerBeforeTheRun) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string script;
+    int exitCode;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--scene", "Nowhere"}, "", 2, "--scene: no scene named \"Nowhere\""},
+      {{"--scene", "12"}, "", 2, "--scene: build index 12 is not in the build list"},
+      {{}, "0 down\n5 jump\n", 2, "script.txt:2:"},
+      {{}, "0 call BallController.Fly\n", 2, "script.txt:1: BallController has no operation \"Fly\""},
+      {{}, "0 set Nope.x 1\n", 2, "script.txt:1: unknown component type \"Nope\""},
+      {{"--content", "/nonexistent"}, "", 1, "build.json: cannot open the file"},
+  };
+  for (const Case& c : cases) {
+    HeadlessRun run;
+    EXPECT_EQ(run.Go(c.args, c.script), c.exitCode) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+TEST(HeadlessRunner, ABrokenLevelFileFailsTheRunButKeepsTheLevelBeforeIt) {
+  HeadlessRun run;
+  TempFolder content;
+  for (const char* file : {"build.json", "scenes/loading.json", "scenes/level_1.json", "templates/game_root.json",
+                           "templates/ball.json", "templates/coin_pickup_effect.json"}) {
+    std::ifstream in(std::string(ROLLPATH_SOURCE_DIR) + "/content/" + file);
+    content.Write(file, std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  content.Write("scenes/level_2.json", R"({"objects": [{"name": "Ball", "components": [{"type": "BallController",
+      "fields": {"NormalSpeed": "fast"}}]}]})");
+  EXPECT_EQ(run.Go({"--content", content.path().string(), "--scene", "1"}, "5 load 2\n10 quit\n"), 1);
+  EXPECT_NE(run.Events().find("scenes/level_2.json at /objects/0/components/0/fields/NormalSpeed: expected a number"),
+            std::string::npos)
+      << run.Events();
+  EXPECT_EQ(run.Dump()["scene"]["index"], 1);
+}
+
+TEST(HeadlessRunner, ADamagedPreferenceFileIsReportedSetAsideAndProgressIsNotLost) {
+  HeadlessRun run;
+  run.folder.Write("user/prefs.json", "{\"Coins\": 12, \"HighestIndex\": 3}");
+  ASSERT_EQ(run.Go({"--scene", "1", "--frames", "2"}), 0);
+  run.folder.Write("user/prefs.json", "{\"Coins\": 1");
+  ASSERT_EQ(run.Go({"--scene", "1", "--frames", "2"}), 0);
+  EXPECT_NE(run.Events().find("prefs.json"), std::string::npos) << run.Events();
+  EXPECT_EQ(run.folder.Read("user/prefs.json.damaged"), "{\"Coins\": 1");
+  EXPECT_EQ(run.Dump()["prefs"]["Coins"], 12) << "the last good copy was used";
+  EXPECT_EQ(run.Dump()["prefs"]["HighestIndex"], 3);
+}
+
+}  // namespace
+}  // namespace rp
