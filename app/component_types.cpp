@@ -1,7 +1,11 @@
 #include "app/component_types.h"
 
+#include "feedback/audio_manager.h"
 #include "feedback/haptics_manager.h"
+#include "platform/audio/audio_source.h"
+#include "dev/slidetest.h"
 #include "game_state/game_manager.h"
+#include "game_state/meter_markers.h"
 #include "platform/anim/sky_cycle_clock.h"
 #include "platform/path/track_path.h"
 #include "platform/physics/collider.h"
@@ -33,7 +37,13 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<CheckpointInvincibility>();
   registry.Register<PlayerSkinEffects>();
   registry.Register<LoadingSceneTransition>();
+  registry.Register<InvincibilityBar>();
+  registry.Register<NotInvincibilityBar>();
+  registry.Register<cpi>();
+  registry.Register<Slidetest>();
   registry.Register<HapticsManager>();
+  registry.Register<AudioSource>();
+  registry.Register<AudioManager>();
 }
 
 }  // namespace rp

@@ -1,5 +1,7 @@
 #include "game_state/game_manager.h"
 
+#include "feedback/audio_manager.h"
+#include "game_state/invincibility_meter.h"
 #include "game_state/progress.h"
 #include "platform/scene_io/field_codecs.h"
 #include "track/ball_controller.h"
@@ -27,7 +29,7 @@ void GameManager::OnCreated() {
   engine().prefs().SetInt(keys::CurrentIndex, engine().activeScene().index);
   if (cpi.IsMissing()) {
     FindBall();
-    SetUpMeterDisplay();
+    SetUpMeterDisplay(*this);
   }
 }
 
@@ -39,7 +41,7 @@ void GameManager::OnDisabled() { engine().sceneLoaded.Unsubscribe(sceneLoadedTok
 
 void GameManager::OnSceneLoaded() {
   FindBall();
-  SetUpMeterDisplay();
+  SetUpMeterDisplay(*this);
   HighestLevel();
   VisitPickUp = 0.0f;
   StartGame = false;
@@ -49,13 +51,6 @@ void GameManager::FindBall() {
   SceneObject* ball = engine().FindWithTag("Player");
   cpi = ball ? ball->Find<CheckpointInvincibility>() : nullptr;
   bcs = ball ? ball->Find<BallController>() : nullptr;
-}
-
-void GameManager::SetUpMeterDisplay() {
-  InvincibilityFill->color = Gradient1.Evaluate(1.0f);
-  InvincibilitySlider->SetMaxValue(InvincibilityDuration);
-  NotInvincibilityFill->color = Gradient2.Evaluate(1.0f);
-  NotInvincibilityslider->SetMaxValue(PickupForInvincibility);
 }
 
 void GameManager::HighestLevel() {
@@ -70,7 +65,12 @@ void GameManager::OnFirstFrame() {
   InvincibilityTimeElapsed = 0.0f;
 }
 
-void GameManager::OnFrame() { ShowLabels(); }
+void GameManager::OnFrame() {
+  ShowLabels();
+  if (cpi.IsMissing()) return;
+  // The meter drains by the physics step length once per rendered frame, not by the frame time.
+  StepMeter(*this, *cpi, engine().time().physicsStep(), [] { AudioManager::instance->Play("InvincibilitySFX"); });
+}
 
 void GameManager::ShowLabels() {
   PreferenceStore& prefs = engine().prefs();

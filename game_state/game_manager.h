@@ -62,7 +62,6 @@ class GameManager : public Component {
  private:
   void OnSceneLoaded();
   void FindBall();
-  void SetUpMeterDisplay();
   void HighestLevel();
   void ShowLabels();
 

@@ -1,6 +1,7 @@
 #include "app/runner/game_session.h"
 
 #include "app/component_types.h"
+#include "app/runner/headless_audio.h"
 #include "app/runner/headless_haptics.h"
 
 namespace rp {
@@ -20,6 +21,7 @@ GameSession::GameSession(const Settings& settings, EventLog& events) : events_(e
   }
   engine.random().Seed(settings.seed);
   engine.haptics().SetOutput(std::make_unique<HeadlessHaptics>(events_, engine.time()));
+  engine.Service<Audio>().SetOutput(std::make_unique<HeadlessAudio>(events_, engine.time()));
   if (!settings.userDir.empty()) engine.SetPrefs(PreferenceStore(settings.userDir, engine.log()));
   auto scenes = std::make_unique<SceneFiles>(settings.contentDir, registry_);
   scenes_ = scenes.get();

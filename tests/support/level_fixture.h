@@ -5,10 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "feedback/audio_manager.h"
 #include "game_state/game_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "tests/support/code_scenes.h"
+#include "tests/support/recording_audio.h"
 #include "track/ball_controller.h"
 
 namespace rp::testing {
@@ -37,11 +39,13 @@ struct LevelOptions {
   bool withBall = true;
   bool closedTrack = false;
   std::vector<glm::vec3> track{{0, 0, 0}, {0, 0, 10}};
+  // Adds more to the game root once the game manager's parts are in place (screens, say).
+  std::function<void(SceneObject& root)> extendRoot = {};
 };
 
 // A level as the shipped scenes lay it out: the game root with its labels and meter display, a
 // track and the ball on it.
-inline void BuildLevel(Engine& engine, const LevelOptions& options = {}) {
+inline GameManager& BuildLevel(Engine& engine, const LevelOptions& options = {}) {
   SceneObject& root = engine.CreateObject("GameRoot");
   auto& gm = root.AddComponent<GameManager>();
   auto label = [&](const char* name) -> TextLabel& { return engine.CreateObject(name, &root).AddComponent<TextLabel>(); };
@@ -60,11 +64,19 @@ inline void BuildLevel(Engine& engine, const LevelOptions& options = {}) {
   bar("InvincibilityHUD", gm.InvincibilityHUD, gm.InvincibilitySlider, gm.InvincibilityFill);
   gm.CoinSpawnPos = engine.CreateObject("CoinSpawnPos", &root);
   gm.CoinPickUpEffect = std::make_shared<CodeTemplate>("CoinPickUpEffect");
+  auto& audio = engine.CreateObject("Audio", &root).AddComponent<AudioManager>();
+  for (const char* name : {"Victory", "Pop", "InvincibilitySFX", "EndingCoinCollectionSFX", "KeyPickUpEffect", "KeyLostSound"}) {
+    Sound sound;
+    sound.name = name;
+    sound.clip = ConstantClip(100);
+    audio.sounds.push_back(sound);
+  }
+  if (options.extendRoot) options.extendRoot(root);
 
   SceneObject& track = engine.CreateObject("Track");
   auto& path = track.AddComponent<TrackPath>();
   path.SetShape(options.track, options.closedTrack);
-  if (!options.withBall) return;
+  if (!options.withBall) return gm;
   SceneObject& ball = engine.CreateObject("Ball");
   ball.SetTag("Player");
   auto& controller = ball.AddComponent<BallController>();
@@ -72,6 +84,7 @@ inline void BuildLevel(Engine& engine, const LevelOptions& options = {}) {
   ball.AddComponent<CheckpointInvincibility>();
   ball.AddComponent<SphereCollider>().isTrigger = true;
   ball.AddComponent<MeshRenderer>();
+  return gm;
 }
 
 // An engine whose build list holds a loading scene and `levels` levels built by BuildLevel.
@@ -82,12 +95,16 @@ struct Game {
       scenes.push_back({"Level " + std::to_string(i), [options](Engine& e) { BuildLevel(e, options); }});
     }
     GameManager::ResetClassFields();
+    AudioManager::ResetClassFields();
     engine.SetSceneSource(std::make_unique<CodeScenes>(std::move(scenes)));
     auto source = std::make_unique<QueuedTouches>();
     touches = source.get();
     engine.SetInputSource(std::move(source));
   }
-  ~Game() { GameManager::ResetClassFields(); }
+  ~Game() {
+    GameManager::ResetClassFields();
+    AudioManager::ResetClassFields();
+  }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.RunFrame(1.0f / 60.0f);

@@ -77,32 +77,23 @@ TEST(BallController, OnlyTheFirstFingerCountsAndLiftingOverTheInterfaceKeepsRoll
   EXPECT_TRUE(game.ball().isMoving) << "lifting over a button leaves the ball rolling";
 }
 
-TEST(BallController, EndsOfThePath) {
-  struct Case {
-    bool closed;
-    float distance;
-    glm::vec3 expected;
-  };
-  const Case cases[] = {
-      {false, 25.0f, {0, 0, 10}},  // open: rests at the end point
-      {true, 1.0f, {0, 0, 1}},     // closed: on its way round
-  };
-  for (const Case& c : cases) {
-    LevelOptions options;
-    options.closedTrack = c.closed;
-    if (c.closed) options.track = {{0, 0, 0}, {0, 0, 10}, {10, 0, 10}, {10, 0, 0}};
-    Playing game(options);
-    BallController& ball = game.ball();
-    ball.isMoving = true;
-    const float length = ball.trackPath->Length();
-    ball.distanceTravelled = c.closed ? length + c.distance - 5.0f * kFrame : c.distance;
-    game.Frames(1);
-    EXPECT_NEAR(glm::distance(ball.transform().position(), ball.trackPath->PositionAt(c.closed ? c.distance : length, EndBehaviour::Stop)), 0.0f, 0.05f);
-    if (!c.closed) {
-      EXPECT_NEAR(glm::distance(ball.transform().position(), c.expected), 0.0f, 1e-3);
-      EXPECT_GT(ball.distanceTravelled, c.distance) << "the distance keeps growing past the end";
-    }
-  }
+TEST(BallController, AnOpenPathHoldsTheBallAtItsEndAndAClosedOneWrapsAround) {
+  Playing open;
+  BallController& ball = open.ball();
+  ball.isMoving = true;
+  ball.distanceTravelled = 25.0f;
+  open.Frames(1);
+  EXPECT_NEAR(glm::distance(ball.transform().position(), glm::vec3(0, 0, 10)), 0.0f, 1e-3);
+  EXPECT_NEAR(ball.distanceTravelled, 25.0f + 5.0f / 60.0f, 1e-4) << "the distance keeps growing past the end";
+
+  Playing closed(LevelOptions{.closedTrack = true, .track = {{0, 0, 0}, {0, 0, 10}, {10, 0, 10}, {10, 0, 0}}});
+  BallController& looping = closed.ball();
+  const float length = looping.trackPath->Length();
+  looping.isMoving = true;
+  looping.distanceTravelled = length + 1.0f;
+  closed.Frames(1);
+  const glm::vec3 expected = looping.trackPath->PositionAt(1.0f + 5.0f / 60.0f, EndBehaviour::Stop);
+  EXPECT_NEAR(glm::distance(looping.transform().position(), expected), 0.0f, 1e-3) << "round again past the start";
 }
 
 TEST(BallController, SpeedFollowsTheInvincibleFlag) {
