@@ -3,6 +3,8 @@
 #include "app/component_types.h"
 #include "app/runner/headless_audio.h"
 #include "app/runner/headless_haptics.h"
+#include "platform/tween/tween_system.h"
+#include "platform/ui/ui_input.h"
 
 namespace rp {
 
@@ -28,6 +30,10 @@ GameSession::GameSession(const Settings& settings, EventLog& events) : events_(e
   engine.SetSceneSource(std::move(scenes));
   engine.sceneLoaded.Subscribe([this, &engine](const SceneInfo& scene, LoadMode) {
     events_.Write(engine.time().frameCount(), "scene", {{"index", scene.index}, {"name", scene.name}});
+  });
+  engine.Service<UiInput>();
+  engine.Service<TweenSystem>().played.Subscribe([this, &engine](std::string_view id) {
+    events_.Write(engine.time().frameCount(), "tween", {{"id", id}});
   });
 }
 

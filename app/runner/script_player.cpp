@@ -6,6 +6,7 @@
 #include "app/runner/game_session.h"
 #include "platform/scene_io/load_context.h"
 #include "platform/scene_io/scene_error.h"
+#include "platform/ui/button.h"
 
 namespace rp {
 namespace {
@@ -27,6 +28,18 @@ Component* FirstActive(Engine& engine, const TypeInfo& type) {
   for (const auto& object : engine.objects()) {
     for (const auto& c : object->components()) {
       if (c->IsActiveAndEnabled() && std::type_index(typeid(*c)) == type.type) return c.get();
+    }
+  }
+  return nullptr;
+}
+
+// The first object in object order of that name that is active and has an active, interactable button.
+Button* PressableButton(const Engine& engine, std::string_view name) {
+  for (const auto& object : engine.objects()) {
+    if (object->name() != name || !object->activeInHierarchy()) continue;
+    for (const auto& c : object->components()) {
+      auto* button = dynamic_cast<Button*>(c.get());
+      if (button && button->IsActiveAndEnabled() && button->interactable) return button;
     }
   }
   return nullptr;
@@ -80,7 +93,13 @@ void ScriptPlayer::Apply(const ScriptCommand& command) {
     case ScriptCommand::Kind::Set: Set(command); break;
     case ScriptCommand::Kind::Load: Load(command); break;
     case ScriptCommand::Kind::Quit: session_.engine().Quit(); break;
-    case ScriptCommand::Kind::Press: Fail(command, "no active button on \"" + command.target + "\""); break;
+    case ScriptCommand::Kind::Press:
+      if (Button* button = PressableButton(session_.engine(), command.target)) {
+        button->Press();
+      } else {
+        Fail(command, "no active, interactable button on an active object named \"" + command.target + "\"");
+      }
+      break;
     default: break;
   }
 }

@@ -12,7 +12,7 @@ std::string_view LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-  for (auto& sink : sinks_) sink(level, text);
+  for (auto& [id, sink] : sinks_) sink(level, text);
 }
 
 }  // namespace rp

@@ -17,7 +17,14 @@ class Log {
  public:
   using Sink = std::function<void(LogLevel, std::string_view)>;
 
-  void AddSink(Sink sink) { sinks_.push_back(std::move(sink)); }
+  // Returns a number that RemoveSink takes back.
+  int AddSink(Sink sink) {
+    sinks_.push_back({++lastId_, std::move(sink)});
+    return lastId_;
+  }
+  void RemoveSink(int id) {
+    std::erase_if(sinks_, [id](const auto& entry) { return entry.first == id; });
+  }
 
   void Info(std::string_view text) { Write(LogLevel::Info, text); }
   void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
@@ -25,7 +32,8 @@ class Log {
   void Write(LogLevel level, std::string_view text);
 
  private:
-  std::vector<Sink> sinks_;
+  std::vector<std::pair<int, Sink>> sinks_;
+  int lastId_ = 0;
 };
 
 }  // namespace rp

@@ -4,21 +4,36 @@
 
 #include "platform/core/color.h"
 #include "platform/core/component.h"
+#include "platform/render/material.h"
 #include "platform/scene_io/field_codecs.h"
 
 namespace rp {
 
-// Draws a mesh built in code ("sphere", "box", ...) with a flat colour while enabled.
+// Draws a mesh built in code ("sphere", "box", ...) while enabled, tinted by its material's
+// "_BaseColor" (by `color` when it has no material).
 class MeshRenderer : public Component {
  public:
   std::string mesh = "box";
   Color color;
+  // Shared with every renderer naming the same file, until material() gives this one its own copy.
+  MaterialRef sharedMaterial;
+
+  // This renderer's own material, copied from the shared one on first use so that changing it
+  // leaves the other objects sharing that material as they are.
+  Material& material();
+  // Uses `replacement` from now on, shared as it is; an own copy made earlier is dropped.
+  void SetMaterial(MaterialRef replacement);
 
   static void Describe(Describer<MeshRenderer>& d) {
     d.Doc("Shows a mesh made in code; drawing comes with the front end.")
         .Field("mesh", &MeshRenderer::mesh, "sphere, box, cylinder, coin or plane")
-        .Field("color", &MeshRenderer::color);
+        .Field("color", &MeshRenderer::color, "flat colour while there is no material")
+        .Field("sharedMaterial", &MeshRenderer::sharedMaterial,
+               "the material in use; an own copy shows as \"(instance)\"");
   }
+
+ private:
+  MaterialRef own_;  // the copy material() made, while it is still the one in use
 };
 
 }  // namespace rp

@@ -2,8 +2,29 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/ui/ui_input.h"
 
 namespace rp {
+
+uint64_t UiElement::NextStackingOrder() {
+  static uint64_t next = 0;
+  return ++next;
+}
+
+bool UiElement::Contains(glm::vec2 screenPoint) const {
+  const glm::vec3 centre = transform().position();
+  const glm::vec3 scale = transform().lossyScale();
+  const glm::vec2 half = 0.5f * size * glm::abs(glm::vec2(scale.x, scale.y));
+  if (!(half.x > 0.0f && half.y > 0.0f)) return false;
+  return std::abs(screenPoint.x - centre.x) <= half.x && std::abs(screenPoint.y - centre.y) <= half.y;
+}
+
+void UiElement::OnEnabled() { engine().Service<UiInput>().Add(*this); }
+
+void UiElement::OnDisabled() { engine().Service<UiInput>().Drop(*this); }
 
 void TextLabel::ShowNumber(int32_t number, std::string_view prefix) {
   char digits[16];

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include <glm/vec2.hpp>
 
 #include "platform/core/color.h"
 #include "platform/core/component.h"
@@ -9,8 +12,30 @@
 
 namespace rp {
 
+// A rectangle of the user interface, in screen pixels of the 720 x 1280 portrait reference screen
+// (origin top-left, y down): the object's world position (x, y) is its centre, `size` times the
+// object's scale its extent. Elements made later lie on top of those made earlier.
+class UiElement : public Component {
+ public:
+  glm::vec2 size{0.0f, 0.0f};
+
+  // Edges count as inside; an element without width or height contains nothing.
+  bool Contains(glm::vec2 screenPoint) const;
+  // Whether a touch on this element is taken by the interface instead of the game.
+  virtual bool BlocksPointer() const { return false; }
+  uint64_t stackingOrder() const { return stackingOrder_; }
+
+  void OnEnabled() override;
+  void OnDisabled() override;
+
+ private:
+  static uint64_t NextStackingOrder();
+  uint64_t stackingOrder_ = NextStackingOrder();
+};
+
 // A text label of the user interface. Rich text labels may carry inline tags such as <b>.
-class TextLabel : public Component {
+// Labels never catch the pointer, so a button's caption does not steal the button's taps.
+class TextLabel : public UiElement {
  public:
   std::string text;
   bool richText = false;
@@ -26,7 +51,8 @@ class TextLabel : public Component {
         .Field("text", &TextLabel::text)
         .Field("richText", &TextLabel::richText, "inline tags such as <b> and <color=#hex> are honoured")
         .Field("fontSize", &TextLabel::fontSize)
-        .Field("color", &TextLabel::color);
+        .Field("color", &TextLabel::color)
+        .Field("size", &UiElement::size, "box the text is laid out in, screen pixels; never catches the pointer");
   }
 };
 
@@ -56,17 +82,22 @@ class Slider : public Component {
 };
 
 // A picture of the user interface: tint and, for radial fills, the share shown.
-class Image : public Component {
+class Image : public UiElement {
  public:
   Color color;
   float fillAmount = 1.0f;  // 0..1
   bool radialFill = false;
+  bool raycastTarget = true;
+
+  bool BlocksPointer() const override { return raycastTarget; }
 
   static void Describe(Describer<Image>& d) {
     d.Doc("A picture on the user interface with a tint and an optional radial fill.")
         .Field("color", &Image::color)
         .Field("fillAmount", &Image::fillAmount, "share of a radial fill that is shown, 0..1")
-        .Field("radialFill", &Image::radialFill);
+        .Field("radialFill", &Image::radialFill)
+        .Field("size", &UiElement::size, "width and height in screen pixels, centred on the object")
+        .Field("raycastTarget", &Image::raycastTarget, "a touch on the picture is taken by the interface");
   }
 };
 

@@ -26,9 +26,12 @@ class CodeScenes : public SceneSource {
 
 // Collects log lines for assertions.
 struct LogCapture {
-  explicit LogCapture(Log& log) {
-    log.AddSink([this](LogLevel level, std::string_view text) { lines.push_back({level, std::string(text)}); });
+  explicit LogCapture(Log& log) : log_(log) {
+    sink_ = log.AddSink([this](LogLevel level, std::string_view text) { lines.push_back({level, std::string(text)}); });
   }
+  ~LogCapture() { log_.RemoveSink(sink_); }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
   bool Contains(LogLevel level, std::string_view part) const {
     for (const auto& [l, text] : lines) {
       if (l == level && text.find(part) != std::string::npos) return true;
@@ -36,6 +39,10 @@ struct LogCapture {
     return false;
   }
   std::vector<std::pair<LogLevel, std::string>> lines;
+
+ private:
+  Log& log_;
+  int sink_;
 };
 
 }  // namespace rp::testing

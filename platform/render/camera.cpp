@@ -1,0 +1,55 @@
+#include "platform/render/camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+
+namespace rp {
+namespace {
+
+// Keeps a point on the camera's own plane from dividing by zero; it lands far off screen.
+float SafeDepth(float depth) {
+  constexpr float kSmallest = 1e-6f;
+  if (std::abs(depth) >= kSmallest) return depth;
+  return depth < 0.0f ? -kSmallest : kSmallest;
+}
+
+}  // namespace
+
+Camera* Camera::Main(Engine& engine) {
+  for (const auto& object : engine.objects()) {
+    if (!object->activeInHierarchy() || !object->CompareTag("MainCamera")) continue;
+    for (const auto& c : object->components()) {
+      auto* camera = dynamic_cast<Camera*>(c.get());
+      if (camera && camera->IsActiveAndEnabled()) return camera;
+    }
+  }
+  return nullptr;
+}
+
+glm::vec2 Camera::HalfExtent() const {
+  // Scene data may hold any angle; beyond these the view is degenerate.
+  const float degrees = std::clamp(fieldOfView, 0.01f, 179.0f);
+  const float halfHeight = std::tan(glm::radians(degrees) * 0.5f);
+  return {halfHeight * kScreenWidth / kScreenHeight, halfHeight};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
+  const glm::vec3 local = glm::inverse(transform().rotation()) * (world - transform().position());
+  const glm::vec2 half = HalfExtent();
+  const float depth = SafeDepth(local.z);
+  const float ndcX = local.x / (depth * half.x);
+  const float ndcY = local.y / (depth * half.y);
+  return {(ndcX + 1.0f) * 0.5f * kScreenWidth, (1.0f - ndcY) * 0.5f * kScreenHeight, local.z};
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
+  const glm::vec2 half = HalfExtent();
+  const float ndcX = screen.x / kScreenWidth * 2.0f - 1.0f;
+  const float ndcY = 1.0f - screen.y / kScreenHeight * 2.0f;
+  const glm::vec3 local{ndcX * half.x * screen.z, ndcY * half.y * screen.z, screen.z};
+  return transform().position() + transform().rotation() * local;
+}
+
+}  // namespace rp

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/core/color.h"
+#include "platform/core/component.h"
+#include "platform/scene_io/field_codecs.h"
+
+namespace rp {
+
+// A burst of particles that plays when its object is shown (the death, near-miss and shatter
+// effects): enabling it starts a play of `duration` seconds of game time, again from the start
+// each time a pooled copy is handed out. Drawing the particles comes with the front end.
+class ParticleSystem : public Component {
+ public:
+  float duration = 1.0f;
+  Color startColor;
+  int32_t burstCount = 10;
+  bool looping = false;
+  bool playOnShow = true;
+
+  void OnEnabled() override;
+  void OnDisabled() override;
+
+  void Play();
+  void Stop();
+  bool isPlaying() const;
+  // Seconds of game time until the current play ends (of the current round when looping); 0 when stopped.
+  float timeLeft() const;
+
+  static void Describe(Describer<ParticleSystem>& d) {
+    d.Doc("Particle burst that plays when shown; its look comes with the front end.")
+        .Field("duration", &ParticleSystem::duration, "seconds of game time one play lasts")
+        .Field("startColor", &ParticleSystem::startColor, "colour of new particles")
+        .Field("burstCount", &ParticleSystem::burstCount, "particles let out at the start of a play")
+        .Field("looping", &ParticleSystem::looping, "starts again at the end of each play")
+        .Field("playOnShow", &ParticleSystem::playOnShow, "plays each time it is enabled on an active object")
+        .Operation("Play", &ParticleSystem::Play, "play from the start")
+        .Operation("Stop", &ParticleSystem::Stop, "stop at once");
+  }
+
+ private:
+  double Elapsed() const;
+
+  bool playing_ = false;
+  double startedAt_ = 0.0;
+};
+
+}  // namespace rp

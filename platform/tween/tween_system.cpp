@@ -1,0 +1,139 @@
+#include "platform/tween/tween_system.h"
+
+#include <algorithm>
+
+namespace rp {
+namespace {
+
+constexpr size_t kReservedRuns = 128;  // a burst of 100 coin flights plus the scene's own tweens
+constexpr size_t kReservedTweens = 64;
+
+glm::vec3 Read(const SceneObject& target, TweenProperty property) {
+  const Transform& t = target.transform();
+  switch (property) {
+    case TweenProperty::Position: return t.position();
+    case TweenProperty::LocalPosition: return t.localPosition;
+    case TweenProperty::Scale: return t.localScale;
+  }
+  return t.localPosition;
+}
+
+void Write(SceneObject& target, TweenProperty property, glm::vec3 value) {
+  Transform& t = target.transform();
+  switch (property) {
+    case TweenProperty::Position: t.SetPosition(value); break;
+    case TweenProperty::LocalPosition: t.localPosition = value; break;
+    case TweenProperty::Scale: t.localScale = value; break;
+  }
+}
+
+}  // namespace
+
+TweenSystem::TweenSystem(Engine& engine) : engine_(engine) {
+  tweens_.reserve(kReservedTweens);
+  runs_.reserve(kReservedRuns);
+}
+
+void TweenSystem::Drop(Tween& tween) {
+  auto it = std::find(tweens_.begin(), tweens_.end(), &tween);
+  if (it != tweens_.end()) tweens_.erase(it);
+}
+
+void TweenSystem::PlayById(std::string_view id) {
+  for (size_t i = 0; i < tweens_.size(); ++i) {
+    Tween& tween = *tweens_[i];
+    if (tween.state_ == Tween::State::Ready && tween.id == id) Start(tween);
+  }
+  played.Raise(id);
+}
+
+void TweenSystem::Start(Tween& tween) {
+  SceneObject* target = tween.target.get();
+  if (!target) {
+    tween.state_ = Tween::State::Finished;
+    return;
+  }
+  tween.state_ = Tween::State::Running;
+  Run& run = FreeRun();
+  run.owned = true;
+  run.owner = tween;
+  run.property = tween.property;
+  run.easing = tween.easing;
+  run.target = *target;
+  run.to = tween.to;
+  run.startsAt = engine_.time().time() + std::max(0.0f, tween.delay);
+  run.duration = tween.duration;
+}
+
+void TweenSystem::MoveTo(SceneObject& object, glm::vec3 to, float duration, Easing easing,
+                         std::function<void()> onComplete) {
+  Run& run = FreeRun();
+  run.begun = true;
+  run.from = object.transform().position();
+  run.property = TweenProperty::Position;
+  run.easing = easing;
+  run.target = object;
+  run.to = to;
+  run.startsAt = engine_.time().time();
+  run.duration = duration;
+  run.onComplete = std::move(onComplete);
+}
+
+TweenSystem::Run& TweenSystem::FreeRun() {
+  auto it = std::find_if(runs_.begin(), runs_.end(), [](const Run& r) { return !r.live; });
+  Run& run = it != runs_.end() ? *it : runs_.emplace_back();
+  run.live = true;
+  run.heldUntilFrame = advancing_ ? engine_.time().frameCount() + 1 : 0;
+  return run;
+}
+
+void TweenSystem::AfterRoutines() {
+  const double now = engine_.time().time();
+  const long frame = engine_.time().frameCount();
+  advancing_ = true;
+  // By index: a completion may start new moves and so grow the slots.
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    if (runs_[i].live && runs_[i].heldUntilFrame <= frame) Advance(i, now);
+  }
+  advancing_ = false;
+}
+
+void TweenSystem::Advance(size_t index, double now) {
+  Run& run = runs_[index];
+  SceneObject* target = run.target.get();
+  if (!target || (run.owned && run.owner.IsMissing())) {
+    if (Tween* owner = run.owner.get()) owner->state_ = Tween::State::Finished;
+    return End(run);
+  }
+  if (now < run.startsAt) return;
+  if (!run.begun) {
+    run.from = Read(*target, run.property);
+    run.begun = true;
+  }
+  const double elapsed = now - run.startsAt;
+  if (elapsed < run.duration) {
+    const float share = Ease(run.easing, static_cast<float>(elapsed / run.duration));
+    return Write(*target, run.property, run.from + (run.to - run.from) * share);
+  }
+  Write(*target, run.property, run.to);
+  Complete(index, *target);
+}
+
+void TweenSystem::Complete(size_t index, SceneObject& target) {
+  Run& run = runs_[index];
+  if (Tween* owner = run.owner.get()) owner->state_ = Tween::State::Finished;
+  std::function<void()> done = std::move(run.onComplete);
+  End(run);
+  if (!done) return;
+  try {
+    done();
+  } catch (const std::exception& e) {
+    engine_.log().Error(target.Path() + ": tween completion: " + e.what());
+  }
+}
+
+void TweenSystem::End(Run& run) {
+  run = Run{};
+}
+
+}  // namespace rp

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/tween/tween.h"
+
+namespace rp {
+
+// Runs tweens in game time (a time scale of 0 holds them), right after the timed routines of
+// every frame. A tween counts its time from the moment it is played, so one played during a frame
+// still shows its start value at the end of that frame. A tween whose target or owning Tween is
+// removed ends silently, without its completion.
+//
+// Runs live in reused slots, so a frame that only advances, plays or finishes tweens allocates
+// nothing. A completion's captures are kept inside the std::function when they fit in two pointers
+// (a `this` and an ObjectRef, say); larger ones cost a heap allocation each time MoveTo is called.
+class TweenSystem : public EngineService {
+ public:
+  explicit TweenSystem(Engine& engine);
+
+  // Plays every active and enabled Tween with this id that has not been played yet.
+  void PlayById(std::string_view id);
+  // Moves the object's world position from where it is now to `to`; `onComplete` runs once it is
+  // there. Several moves of one object may run at once, and each completes.
+  void MoveTo(SceneObject& object, glm::vec3 to, float duration, Easing easing, std::function<void()> onComplete = {});
+
+  // Raised once per PlayById, with the id, whether or not any tween had it.
+  Signal<std::string_view> played;
+
+  void AfterRoutines() override;
+
+  // Tweens are kept here while they are active and enabled; they add and drop themselves.
+  void Add(Tween& tween) { tweens_.push_back(&tween); }
+  void Drop(Tween& tween);
+
+ private:
+  struct Run {
+    bool live = false;
+    bool begun = false;  // the delay is over and `from` is taken
+    bool owned = false;  // started by a Tween component
+    TweenProperty property = TweenProperty::Position;
+    Easing easing = Easing::Linear;
+    ObjectRef target;
+    Ref<Tween> owner;
+    glm::vec3 from{0.0f};
+    glm::vec3 to{0.0f};
+    double startsAt = 0.0;  // game time
+    float duration = 0.0f;
+    long heldUntilFrame = 0;  // moves started by a completion wait for the next frame
+    std::function<void()> onComplete;
+  };
+
+  void Start(Tween& tween);
+  Run& FreeRun();
+  void Advance(size_t index, double now);
+  void Complete(size_t index, SceneObject& target);
+  static void End(Run& run);
+
+  Engine& engine_;
+  std::vector<Tween*> tweens_;
+  std::vector<Run> runs_;
+  bool advancing_ = false;
+};
+
+}  // namespace rp

@@ -1,0 +1,18 @@
+#include "track/waypoint.h"
+
+namespace rp {
+
+void Waypoint::OnCreated() {
+  // Children wake after their parent's hooks, so they do not count as active yet.
+  meshRenderer = object().FindInChildren<MeshRenderer>(true);
+}
+
+void Waypoint::OnTriggerEntered(Collider&) {
+  meshRenderer->material().SetColor(Material::kBaseColor, Color{0, 1, 0, 1});
+}
+
+void Waypoint::OnTriggerLeft(Collider&) {
+  meshRenderer->material().SetColor(Material::kBaseColor, Color{1, 1, 1, 1});
+}
+
+}  // namespace rp
