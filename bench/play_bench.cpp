@@ -1,5 +1,6 @@
 // Figures for a level in play, headless: how much faster than real time the game runs, and how
-// many heap allocations a steady-state frame makes (the goal is none).
+// many heap allocations a steady-state frame makes, contacts and pooled effects included (the
+// goal is none).
 #include <benchmark/benchmark.h>
 
 #include "app/runner/game_session.h"
@@ -7,6 +8,8 @@
 #include "bench/allocation_counter.h"
 #include "platform/input/scripted_touch_source.h"
 #include "game_state/game_manager.h"
+#include "platform/plugins/reward_calendar.h"
+#include "screens/ui_manager.h"
 #include "track/ball_controller.h"
 
 namespace rp {
@@ -19,6 +22,7 @@ int LargestLevel(GameSession& session) {
   int best = 1;
   size_t most = 0;
   for (int i = 1; i < session.scenes().SceneCount(); ++i) {
+    if (session.scenes().SceneName(i).rfind("Level ", 0) != 0) continue;
     session.engine().RequestLoad(i);
     session.engine().RunFrame(kFrame);
     if (session.engine().objects().size() > most) {
@@ -29,25 +33,31 @@ int LargestLevel(GameSession& session) {
   return best;
 }
 
-// A session on the largest level with play begun and a finger held, warmed up.
+// A session on the largest level, played as a player would: the calendar closed, play pressed,
+// the start delay waited out and a finger held. The level is played once to warm the pools up,
+// then loaded again.
 struct RollingLevel {
   EventLog events;
   GameSession session{GameSession::Settings{DefaultContentFolder(), {}, 0x5eed, nullptr}, events};
+  int level = 1;
 
   RollingLevel() {
-    Engine& engine = session.engine();
     session.Start(0);
-    const int level = LargestLevel(session);
+    level = LargestLevel(session);
+    Play(1800);
+    Play(200);
+  }
+  void Play(int frames) {
+    Engine& engine = session.engine();
+    engine.input().ReleaseFinger(0);  // the finger of an earlier pass
     engine.RequestLoad(level);
     engine.RunFrame(kFrame);
+    engine.FindFirst<RewardCalendar>()->CloseCalendar();
+    UIManager::UIMInstance->OnStartGameUI();
     const long now = engine.time().frameCount();
     engine.SetInputSource(std::make_unique<ScriptedTouchSource>(
-        std::vector<ScriptedTouch>{{now + 2, ScriptedTouch::Action::Down, 0, glm::vec2(360, 640)}}, glm::vec2(720, 1280)));
-    for (const auto& o : engine.objects()) {
-      if (auto* gm = o->Find<GameManager>()) gm->StartGame = true;
-    }
-    engine.FindWithTag("Player")->Find<BallController>()->PlayerAlive();
-    for (int i = 0; i < 120; ++i) engine.RunFrame(kFrame);
+        std::vector<ScriptedTouch>{{now + 160, ScriptedTouch::Action::Down, 0, glm::vec2(360, 640)}}, glm::vec2(720, 1280)));
+    for (int i = 0; i < frames; ++i) engine.RunFrame(kFrame);
   }
   bool Rolling() { return session.engine().FindWithTag("Player")->Find<BallController>()->isMoving; }
 };
@@ -68,15 +78,21 @@ BENCHMARK(BM_RealTimeFactor)->Unit(benchmark::kMicrosecond);
 
 void BM_AllocationsPerFrame(benchmark::State& state) {
   RollingLevel level;
+  if (!level.Rolling()) state.SkipWithError("the ball does not roll");
   std::size_t allocations = 0;
-  long frames = 0;
+  long frames = 0, framesThatAllocate = 0;
   for (auto _ : state) {
     const std::size_t before = bench::AllocationCount();
     level.session.engine().RunFrame(kFrame);
-    allocations += bench::AllocationCount() - before;
+    const std::size_t made = bench::AllocationCount() - before;
+    allocations += made;
+    framesThatAllocate += made > 0;
     ++frames;
   }
   state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  // Frames where a checkpoint marker takes its own material copy (once per marker and load) or a
+  // near-miss volume makes its effect afresh (by design it does not come from the pool).
+  state.counters["frames_that_allocate"] = static_cast<double>(framesThatAllocate);
 }
 BENCHMARK(BM_AllocationsPerFrame)->Unit(benchmark::kMicrosecond);
 

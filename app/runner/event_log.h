@@ -21,6 +21,7 @@ class EventLog {
   // False (with `error` set) when the file cannot be written.
   bool Open(const std::filesystem::path& file, std::string& error);
   bool enabled() const { return file_ != nullptr; }
+  // Callers on the frame path test enabled() first, so a run without a log builds no JSON.
   // `event` gets "frame" and "kind" put first.
   void Write(long frame, std::string_view kind, const Json& fields = Json::object());
 

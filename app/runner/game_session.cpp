@@ -14,7 +14,7 @@ GameSession::GameSession(const Settings& settings, EventLog& events) : events_(e
   engine_ = std::make_unique<Engine>();
   Engine& engine = *engine_;
   engine.log().AddSink([this, &engine](LogLevel level, std::string_view text) {
-    events_.Write(engine.time().frameCount(), "log", {{"level", LogLevelName(level)}, {"text", text}});
+    if (events_.enabled()) events_.Write(engine.time().frameCount(), "log", {{"level", LogLevelName(level)}, {"text", text}});
   });
   if (std::ostream* echo = settings.echo) {
     engine.log().AddSink([echo](LogLevel level, std::string_view text) {
@@ -33,7 +33,7 @@ GameSession::GameSession(const Settings& settings, EventLog& events) : events_(e
   });
   engine.Service<UiInput>();
   engine.Service<TweenSystem>().played.Subscribe([this, &engine](std::string_view id) {
-    events_.Write(engine.time().frameCount(), "tween", {{"id", id}});
+    if (events_.enabled()) events_.Write(engine.time().frameCount(), "tween", {{"id", id}});
   });
 }
 

@@ -12,7 +12,7 @@ class HeadlessAudio : public AudioOutput {
  public:
   HeadlessAudio(EventLog& events, const FrameTime& time) : events_(events), time_(time) {}
   void Started(const AudioSource& source) override {
-    events_.Write(time_.frameCount(), "sound", {{"name", source.label}});
+    if (events_.enabled()) events_.Write(time_.frameCount(), "sound", {{"name", source.label}});
   }
   void Stopped(const AudioSource&) override {}
 

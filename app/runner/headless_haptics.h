@@ -11,7 +11,7 @@ class HeadlessHaptics : public HapticsOutput {
  public:
   HeadlessHaptics(EventLog& events, const FrameTime& time) : events_(events), time_(time) {}
   void Play(HapticPattern pattern, const HapticOptions&) override {
-    events_.Write(time_.frameCount(), "haptic", {{"pattern", HapticPatternName(pattern)}});
+    if (events_.enabled()) events_.Write(time_.frameCount(), "haptic", {{"pattern", HapticPatternName(pattern)}});
   }
 
  private:

@@ -64,18 +64,40 @@ void Engine::ReleaseHold() {
   if (--holdDepth_ > 0) return;
   std::vector<SceneObject*> woken;
   woken.swap(held_);
-  for (SceneObject* o : woken) o->awake_ = true;
-  for (SceneObject* o : woken) {
-    SceneObject* parent = o->parent();
-    if (!parent || std::find(woken.begin(), woken.end(), parent) == woken.end()) RefreshActivation(*o);
-  }
+  WakeObjects(woken);
 }
 
 void Engine::Wake(SceneObject& root) {
   std::vector<SceneObject*> tree;
   CollectTree(root, tree);
-  for (SceneObject* o : tree) o->awake_ = true;
-  RefreshActivation(root);
+  WakeObjects(tree);
+}
+
+// Every woken object knows whether it is active before the first hook runs, so a hook that looks
+// for another object of the same scene finds it wherever it stands in the file.
+void Engine::WakeObjects(const std::vector<SceneObject*>& woken) {
+  std::vector<SceneObject*> roots;
+  for (SceneObject* o : woken) {
+    if (!o->parent() || o->parent()->awake_) roots.push_back(o);
+  }
+  for (SceneObject* o : woken) o->awake_ = true;
+  for (SceneObject* root : roots) SetActiveFlags(*root);
+  for (SceneObject* o : woken) {
+    for (size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i) {
+      Component& c = *o->components_[i];
+      if (!c.created_) {
+        c.created_ = true;
+        Guard(c, Hook::Created, [&] { c.OnCreated(); });
+      }
+      if (c.enabled_) Enable(c);
+    }
+  }
+}
+
+void Engine::SetActiveFlags(SceneObject& object) {
+  SceneObject* parent = object.parent();
+  object.activeInHierarchy_ = object.activeSelf_ && (!parent || parent->activeInHierarchy_);
+  for (Transform* child : object.transform_.children()) SetActiveFlags(child->object());
 }
 
 void Engine::RefreshActivation(SceneObject& object) {
@@ -187,7 +209,8 @@ void Engine::DropDeadEntries() {
 }
 
 void Engine::DestroyNow(SceneObject& root) {
-  std::vector<SceneObject*> tree;
+  std::vector<SceneObject*>& tree = doomed_;  // reused, so removing objects in play allocates nothing
+  tree.clear();
   CollectTree(root, tree);
   for (SceneObject* o : tree) {
     o->activeInHierarchy_ = false;
@@ -217,7 +240,8 @@ void Engine::FlushRemovals() {
   }
   std::erase_if(delayedRemovals_, [](const DelayedRemoval& d) { return d.object.IsMissing(); });
   while (!removals_.empty()) {
-    std::vector<SceneObject*> batch;
+    std::vector<SceneObject*>& batch = removalBatch_;
+    batch.clear();
     batch.swap(removals_);
     for (SceneObject* o : batch) {
       // A parent removed earlier in the batch already took this one with it.

@@ -163,6 +163,8 @@ class Engine {
   void Attach(SceneObject& object, std::unique_ptr<Component> component);
   void ReleaseHold();
   void Wake(SceneObject& root);
+  void WakeObjects(const std::vector<SceneObject*>& woken);
+  void SetActiveFlags(SceneObject& object);
   void RefreshActivation(SceneObject& object);
   void Enable(Component& c);
   void Disable(Component& c);
@@ -198,6 +200,7 @@ class Engine {
     double at;
   };
   std::vector<SceneObject*> removals_;
+  std::vector<SceneObject*> removalBatch_, doomed_;
   std::vector<DelayedRemoval> delayedRemovals_;
 
   std::unique_ptr<SceneSource> sceneSource_;

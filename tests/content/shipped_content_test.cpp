@@ -9,8 +9,8 @@
 namespace rp {
 namespace {
 
-// Every scene of the build list builds from its files without a single error, and levels carry
-// what the game expects of them.
+// Every scene of the build list builds from its files and runs a few frames without a single
+// error, entered as in play: after the first level, whose game root survives into the others.
 TEST(ShippedContent, EverySceneLoadsCleanly) {
   ComponentRegistry registry;
   RegisterAllComponents(registry);
@@ -21,8 +21,11 @@ TEST(ShippedContent, EverySceneLoadsCleanly) {
     Engine engine;
     testing::LogCapture log(engine.log());
     engine.SetSceneSource(std::make_unique<SceneFiles>(std::string(ROLLPATH_SOURCE_DIR) + "/content", registry));
-    ASSERT_TRUE(engine.LoadNow(i)) << files.SceneName(i) << ": " << (log.lines.empty() ? "" : log.lines[0].second);
+    ASSERT_TRUE(engine.LoadNow(1)) << (log.lines.empty() ? "" : log.lines[0].second);
+    engine.RunFrame(1.0f / 60.0f);
+    engine.RequestLoad(i);
     for (int frame = 0; frame < 3; ++frame) engine.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(engine.activeScene().index, i) << files.SceneName(i);
     for (const auto& [level, text] : log.lines) EXPECT_EQ(level, LogLevel::Info) << files.SceneName(i) << ": " << text;
     if (i > 0 && files.SceneName(i).rfind("Level", 0) == 0) {
       EXPECT_NE(engine.FindWithTag("Player"), nullptr) << files.SceneName(i);

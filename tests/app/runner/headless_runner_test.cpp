@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "platform/scene_io/describe.h"
@@ -45,14 +44,14 @@ struct HeadlessRun {
   }
 };
 
-const char* kRollScript = R"(# give the ball to the finger, then hold it for a second
-0 set GameManager.StartGame true
-0 call BallController.PlayerAlive
-2 down
-62 up
-70 call GameManager.ResetLevelProgress
-80 load 9
-90 quit
+const char* kRollScript = R"(# close the daily rewards, play, wait out the start delay, then hold for a second
+1 press CloseButton
+2 press PlayButton
+160 down
+220 up
+230 call GameManager.ResetLevelProgress
+240 load 42
+250 quit
 )";
 
 TEST(HeadlessRunner, PlaysAScriptAndReportsScenesLogsAndTheFinalState) {
@@ -60,11 +59,11 @@ TEST(HeadlessRunner, PlaysAScriptAndReportsScenesLogsAndTheFinalState) {
   ASSERT_EQ(run.Go({"--scene", "Level 2"}, kRollScript), 0) << run.err;
   const std::string events = run.Events();
   EXPECT_NE(events.find(R"({"frame":0,"kind":"scene","index":2,"name":"Level 2"})"), std::string::npos) << events;
-  EXPECT_NE(events.find(R"({"frame":70,"kind":"log","level":"info","text":"Game reset"})"), std::string::npos);
-  EXPECT_NE(events.find(R"("text":"Scene load: build index 9 is not in the build list)"), std::string::npos);
-  EXPECT_NE(events.find(R"({"frame":90,"kind":"quit"})"), std::string::npos);
+  EXPECT_NE(events.find(R"({"frame":230,"kind":"log","level":"info","text":"Game reset"})"), std::string::npos);
+  EXPECT_NE(events.find(R"("text":"Scene load: build index 42 is not in the build list)"), std::string::npos);
+  EXPECT_NE(events.find(R"({"frame":250,"kind":"quit"})"), std::string::npos);
   const Json dump = run.Dump();
-  EXPECT_EQ(dump["frame"], 90);
+  EXPECT_EQ(dump["frame"], 250);
   EXPECT_EQ(dump["scene"]["index"], 2) << "the bad index left the level in place";
   EXPECT_EQ(dump["prefs"]["CurrentIndex"], 2);
   EXPECT_EQ(dump["prefs"]["HighestIndex"], 1);
@@ -119,11 +118,8 @@ TEST(HeadlessRunner, BadInputGetsAClearAnswerBeforeTheRun) {
 TEST(HeadlessRunner, ABrokenLevelFileFailsTheRunButKeepsTheLevelBeforeIt) {
   HeadlessRun run;
   TempFolder content;
-  for (const char* file : {"build.json", "scenes/loading.json", "scenes/level_1.json", "templates/game_root.json",
-                           "templates/ball.json", "templates/coin_pickup_effect.json"}) {
-    std::ifstream in(std::string(ROLLPATH_SOURCE_DIR) + "/content/" + file);
-    content.Write(file, std::string(std::istreambuf_iterator<char>(in), {}));
-  }
+  std::filesystem::copy(std::string(ROLLPATH_SOURCE_DIR) + "/content", content.path(),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   content.Write("scenes/level_2.json", R"({"objects": [{"name": "Ball", "components": [{"type": "BallController",
       "fields": {"NormalSpeed": "fast"}}]}]})");
   EXPECT_EQ(run.Go({"--content", content.path().string(), "--scene", "1"}, "5 load 2\n10 quit\n"), 1);
