@@ -18,8 +18,6 @@ void PlatformPlayerHit::FindBall() {
 }
 
 void PlatformPlayerHit::OnTriggerEntered(Collider& other) {
-  // A platform listed before the ball in the scene file wakes before the ball can be found.
-  if (cpi.IsMissing()) FindBall();
   if (cpi->isInvincible && other.object().CompareTag("Player")) DestroyPlatform(other.transform().position());
 }
 

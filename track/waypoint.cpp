@@ -4,7 +4,7 @@ namespace rp {
 
 void Waypoint::OnCreated() {
   // Children wake after their parent's hooks, so they do not count as active yet.
-  meshRenderer = object().FindInChildren<MeshRenderer>(true);
+  meshRenderer = object().FindInChildren<MeshRenderer>();
 }
 
 void Waypoint::OnTriggerEntered(Collider&) {
