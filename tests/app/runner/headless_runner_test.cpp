@@ -141,5 +141,22 @@ TEST(HeadlessRunner, ADamagedPreferenceFileIsReportedSetAsideAndProgressIsNotLos
   EXPECT_EQ(run.Dump()["prefs"]["HighestIndex"], 3);
 }
 
+TEST(HeadlessRunner, TheMeterTestScenesWorkThroughTheirButtons) {
+  HeadlessRun run;
+  ASSERT_EQ(run.Go({"--scene", "sc 1"}, "1 press VisitButton\n2 press Sc2Button\n31 quit\n"), 0) << run.err;
+  EXPECT_EQ(run.Events().find(R"("kind":"error")"), std::string::npos) << run.Events();
+  const Json dump = run.Dump();
+  EXPECT_EQ(dump["scene"]["name"], "sc 2");
+  int testers = 0;
+  double fill = -1;
+  for (const auto& o : dump["objects"]) {
+    if (o["path"] != "SlideTester") continue;
+    ++testers;
+    fill = o["components"][0]["fields"]["VisitPickUp"].get<double>();
+  }
+  EXPECT_EQ(testers, 1) << "the tester survives and the new scene's copy removed itself";
+  EXPECT_NEAR(fill, 5.0 - 0.5, 0.03) << "30 frames of 1/60 s drain 0.5, one physics step at a time";
+}
+
 }  // namespace
 }  // namespace rp
