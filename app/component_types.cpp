@@ -21,6 +21,7 @@
 #include "screens/daily_rewards.h"
 #include "screens/loading_scene_transition.h"
 #include "screens/pause_menu.h"
+#include "screens/pause_on_focus_loss.h"
 #include "screens/ui_manager.h"
 #include "track/ball_controller.h"
 #include "track/checkpoint_color_change.h"
@@ -70,6 +71,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<RewardCalendar>();
   registry.Register<UIManager>();
   registry.Register<PauseMenu>();
+  registry.Register<PauseOnFocusLoss>();
   registry.Register<DailyRewards>();
   registry.Register<DailyRewardDay>();
   registry.Register<AudioManager>();

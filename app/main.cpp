@@ -1,12 +1,15 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <vector>
 
 #include "app/cli/run_options.h"
 #include "app/component_types.h"
 #include "app/runner/headless_runner.h"
+#include "app/sdl/windowed_runner.h"
 #include "platform/scene_io/component_registry.h"
 #include "platform/scene_io/state_dump.h"
 
@@ -19,6 +22,29 @@ bool HasDisplay() {
   const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return ok;
+}
+
+// The demo waits out the loading scene, closes the calendar, presses Play on the main menu, and
+// rolls once the start camera has swung round; then it takes a picture of the last frame.
+constexpr long kDemoFrames = 400;
+constexpr const char* kDemoScript =
+    "# the headless demo that runs when there is no display\n"
+    "150 press CloseButton\n"
+    "151 press PlayButton\n"
+    "310 down\n";
+
+int RunDemo(rp::RunOptions options) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  options.headless = true;
+  options.frames = options.frames.value_or(kDemoFrames);
+  if (options.input.empty()) {
+    options.input = folder / "rollpath-demo.txt";
+    std::ofstream(options.input) << kDemoScript;
+  }
+  if (options.screenshot.empty()) options.screenshot = folder / "rollpath-demo.png";
+  const int code = rp::RunHeadless(options, std::cout, std::cerr);
+  if (code == 0) std::cout << "rollpath: the last frame of the demo is in " << options.screenshot.string() << "\n";
+  return code;
 }
 
 }  // namespace
@@ -45,9 +71,8 @@ int main(int argc, char** argv) {
     std::cout << rp::ComponentsMarkdown(registry);
     return 0;
   }
-  if (!options.headless) {
-    std::cout << (HasDisplay() ? "rollpath: the window front end is not part of this build yet; running headless\n"
-                               : "rollpath: no display found; running headless\n");
-  }
-  return rp::RunHeadless(options, std::cout, std::cerr);
+  if (options.headless) return rp::RunHeadless(options, std::cout, std::cerr);
+  if (HasDisplay()) return rp::RunWindowed(options, std::cout, std::cerr);
+  std::cout << "rollpath: no display found; running a short headless demo instead of the window\n";
+  return RunDemo(options);
 }

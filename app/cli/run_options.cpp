@@ -75,6 +75,30 @@ std::string Seed(RunOptions& options, std::string_view value) {
   return problem;
 }
 
+template <bool value>
+std::string Fullscreen(RunOptions& options, std::string_view) {
+  options.fullscreen = value;
+  return {};
+}
+
+constexpr int kMinWindowSide = 100, kMaxWindowSide = 8192;
+
+std::string WindowSize(RunOptions& options, std::string_view value) {
+  const size_t x = value.find('x');
+  int width = 0, height = 0;
+  const std::string quoted = "\"" + std::string(value) + "\"";
+  if (x == std::string_view::npos || !ParseWhole(value.substr(0, x), width).empty() ||
+      !ParseWhole(value.substr(x + 1), height).empty()) {
+    return quoted + " is not WIDTHxHEIGHT in whole pixels";
+  }
+  if (width < kMinWindowSide || height < kMinWindowSide || width > kMaxWindowSide || height > kMaxWindowSide) {
+    return quoted + " has a side outside " + std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide);
+  }
+  options.windowWidth = width;
+  options.windowHeight = height;
+  return {};
+}
+
 constexpr OptionInfo kOptions[] = {
     {"--help", "", "print this help and exit", Flag<&RunOptions::help>},
     {"--version", "", "print the version and exit", Flag<&RunOptions::version>},
@@ -89,6 +113,11 @@ constexpr OptionInfo kOptions[] = {
     {"--input", "FILE", "input script to play (see docs/cli.md)", Path<&RunOptions::input>},
     {"--events", "FILE", "write the event log (JSON Lines) here", Path<&RunOptions::events>},
     {"--dump", "FILE", "write the state at the end of the run (JSON) here", Path<&RunOptions::dump>},
+    {"--screenshot", "FILE.png", "write a picture of the last frame here", Path<&RunOptions::screenshot>},
+    {"--size", "WxH", "window size in pixels (default: portrait, fitted to the display)", WindowSize},
+    {"--fullscreen", "", "fill the screen", Fullscreen<true>},
+    {"--windowed", "", "run in a window, not full screen (the default)", Fullscreen<false>},
+    {"--mute", "", "play no sound (the sound device is not opened)", Flag<&RunOptions::mute>},
 };
 
 const OptionInfo* FindOption(std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "app/render/screenshot.h"
 #include "app/runner/game_session.h"
 #include "app/runner/script_player.h"
 #include "app/user_folder.h"
@@ -13,17 +14,6 @@ namespace rp {
 namespace {
 
 constexpr glm::vec2 kReferenceScreen{720.0f, 1280.0f};  // portrait reference resolution
-
-std::vector<ScriptedTouch> TouchesOf(const InputScript& script) {
-  std::vector<ScriptedTouch> touches;
-  for (const auto& c : script.commands) {
-    using Kind = ScriptCommand::Kind;
-    if (c.kind == Kind::Down) touches.push_back({c.frame, ScriptedTouch::Action::Down, c.finger, c.position});
-    if (c.kind == Kind::Move) touches.push_back({c.frame, ScriptedTouch::Action::Move, c.finger, c.position});
-    if (c.kind == Kind::Up) touches.push_back({c.frame, ScriptedTouch::Action::Up, c.finger, c.position});
-  }
-  return touches;
-}
 
 bool WriteDump(const std::filesystem::path& file, const Json& dump, std::ostream& err) {
   std::ofstream out(file, std::ios::binary);
@@ -86,6 +76,10 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
   events.Write(engine.time().frameCount(), "quit");
   session->Save();
   if (!options.dump.empty() && !WriteDump(options.dump, DumpState(engine, session->registry()), err)) return 1;
+  if (!options.screenshot.empty() && !RenderScreenshot(engine, options.screenshot, error)) {
+    err << "rollpath: " << error << "\n";
+    return 1;
+  }
   out << "rollpath: ran " << engine.time().frameCount() << " frames headless; scene \"" << engine.activeScene().name
       << "\" (build index " << engine.activeScene().index << ") at the end\n";
   return engine.failedLoads() > 0 ? 1 : 0;

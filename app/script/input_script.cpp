@@ -242,4 +242,15 @@ ParsedScript LoadInputScript(const std::filesystem::path& file) {
   return ParseInputScript(text.str(), file.string());
 }
 
+std::vector<ScriptedTouch> TouchesOf(const InputScript& script) {
+  std::vector<ScriptedTouch> touches;
+  for (const auto& c : script.commands) {
+    using Kind = ScriptCommand::Kind;
+    if (c.kind == Kind::Down) touches.push_back({c.frame, ScriptedTouch::Action::Down, c.finger, c.position});
+    if (c.kind == Kind::Move) touches.push_back({c.frame, ScriptedTouch::Action::Move, c.finger, c.position});
+    if (c.kind == Kind::Up) touches.push_back({c.frame, ScriptedTouch::Action::Up, c.finger, c.position});
+  }
+  return touches;
+}
+
 }  // namespace rp

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input/scripted_touch_source.h"
+
 #include <glm/vec2.hpp>
 
 namespace rp {
@@ -33,5 +35,8 @@ struct ParsedScript {
 
 ParsedScript ParseInputScript(std::string_view text, std::string_view fileName);
 ParsedScript LoadInputScript(const std::filesystem::path& file);
+
+// The script's touch commands, for a ScriptedTouchSource.
+std::vector<ScriptedTouch> TouchesOf(const InputScript& script);
 
 }  // namespace rp

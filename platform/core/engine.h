@@ -139,6 +139,8 @@ class Engine {
   void RunFrame(float unscaledDeltaTime);
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // Raised by the front end, between frames, when the window loses focus or the app goes to the background.
+  Signal<> focusLost;
   int maxPhysicsStepsPerFrame = 8;
 
   // Calls `f` on behalf of `component` in `hook`; a MissingReference or other error is logged with

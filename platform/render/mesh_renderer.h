@@ -25,8 +25,8 @@ class MeshRenderer : public Component {
   void SetMaterial(MaterialRef replacement);
 
   static void Describe(Describer<MeshRenderer>& d) {
-    d.Doc("Shows a mesh made in code; drawing comes with the front end.")
-        .Field("mesh", &MeshRenderer::mesh, "sphere, box, cylinder, coin or plane")
+    d.Doc("Shows a mesh made in code, flat shaded in its material's colour.")
+        .Field("mesh", &MeshRenderer::mesh, "sphere, box, cylinder, coin, plane, chest, or road (a ribbon along the TrackPath on the same object)")
         .Field("color", &MeshRenderer::color, "flat colour while there is no material")
         .Field("sharedMaterial", &MeshRenderer::sharedMaterial,
                "the material in use; an own copy shows as \"(instance)\"");

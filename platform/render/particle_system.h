@@ -8,7 +8,7 @@ namespace rp {
 
 // A burst of particles that plays when its object is shown (the death, near-miss and shatter
 // effects): enabling it starts a play of `duration` seconds of game time, again from the start
-// each time a pooled copy is handed out. Drawing the particles comes with the front end.
+// each time a pooled copy is handed out.
 class ParticleSystem : public Component {
  public:
   float duration = 1.0f;
@@ -27,7 +27,7 @@ class ParticleSystem : public Component {
   float timeLeft() const;
 
   static void Describe(Describer<ParticleSystem>& d) {
-    d.Doc("Particle burst that plays when shown; its look comes with the front end.")
+    d.Doc("Particle burst that plays when shown.")
         .Field("duration", &ParticleSystem::duration, "seconds of game time one play lasts")
         .Field("startColor", &ParticleSystem::startColor, "colour of new particles")
         .Field("burstCount", &ParticleSystem::burstCount, "particles let out at the start of a play")

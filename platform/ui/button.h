@@ -31,6 +31,7 @@ struct FieldCodec<ButtonBinding> {
 class Button : public UiElement {
  public:
   bool interactable = true;
+  bool backKey = false;  // Escape and the phone's back button press the topmost such button
   std::vector<ButtonBinding> onClick;
 
   // Calls the bound operations in order, whatever `interactable` says; a failing one is logged and
@@ -46,7 +47,8 @@ class Button : public UiElement {
     d.Doc("A button; a tap that begins and ends on it calls its bindings.")
         .Field("interactable", &Button::interactable, "while false, taps on it are caught but press nothing")
         .Field("size", &UiElement::size, "width and height in screen pixels, centred on the object")
-        .Field("onClick", &Button::onClick, "operations called in order when the button is pressed");
+        .Field("onClick", &Button::onClick, "operations called in order when the button is pressed")
+        .Field("backKey", &Button::backKey, "Escape and the back button press it while it is the topmost active, interactable one");
   }
 
  private:

@@ -47,7 +47,7 @@ class TextLabel : public UiElement {
   void ShowNumber(int32_t number, std::string_view prefix = {});
 
   static void Describe(Describer<TextLabel>& d) {
-    d.Doc("Text on the user interface; drawing comes with the front end.")
+    d.Doc("Text on the user interface, centred in its rectangle.")
         .Field("text", &TextLabel::text)
         .Field("richText", &TextLabel::richText, "inline tags such as <b> and <color=#hex> are honoured")
         .Field("fontSize", &TextLabel::fontSize)

@@ -103,7 +103,7 @@ TEST(RunOptions, BadCommandLinesNameTheArgument) {
 std::vector<std::string> HelpOptions() {
   std::vector<std::string> options;
   const std::string usage = UsageText();
-  const std::regex option(R"(\n  (--[a-z-]+)( [A-Z|]+)?)");
+  const std::regex option(R"(\n  (--[a-z-]+)( [A-Za-z.|]+)?)");
   for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator(); ++it) {
     options.push_back((*it)[1].str() + (*it)[2].str());
   }
@@ -115,7 +115,8 @@ TEST(RunOptions, HelpListsEveryOptionTheParserKnows) {
   ASSERT_GE(options.size(), 13u);
   const std::set<std::string> expected{"--help", "--version", "--headless", "--frames N", "--fps N", "--scene N|NAME",
                                        "--content DIR", "--userdir DIR", "--seed N", "--input FILE",
-                                       "--events FILE", "--dump FILE", "--components-doc"};
+                                       "--events FILE", "--dump FILE", "--components-doc", "--size WxH",
+                                       "--fullscreen", "--windowed", "--mute", "--screenshot FILE.png"};
   EXPECT_EQ(std::set<std::string>(options.begin(), options.end()), expected);
   for (const std::string& option : options) {
     const std::string name = option.substr(0, option.find(' '));

@@ -1,0 +1,14 @@
+#include "app/render/frame_renderer.h"
+
+namespace rp {
+
+void FrameRenderer::Draw(Engine& engine) {
+  // Black shows on the bars either side of the letterboxed picture.
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  scene_.Draw(engine);
+  DrawUi(engine, renderer_, ui_);
+}
+
+}  // namespace rp

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include "app/render/scene_renderer.h"
+#include "app/render/ui_renderer.h"
+
+namespace rp {
+
+class Engine;
+
+// One whole frame into an SDL renderer, window or memory alike: the clear, the 3D world, then the
+// user interface on top. Presenting is left to the caller, so a screenshot can read the frame first.
+class FrameRenderer {
+ public:
+  explicit FrameRenderer(SDL_Renderer* renderer) : renderer_(renderer), scene_(renderer) {}
+
+  void Draw(Engine& engine);
+
+ private:
+  SDL_Renderer* renderer_;
+  SceneRenderer scene_;
+  UiDrawCache ui_;
+};
+
+}  // namespace rp

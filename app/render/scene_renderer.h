@@ -1,0 +1,77 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/sdl/letterbox.h"
+#include "platform/core/color.h"
+#include "platform/core/handle.h"
+#include "platform/render/mesh_builder.h"
+
+namespace rp {
+
+class Engine;
+class MeshRenderer;
+class ParticleSystem;
+class TrackPath;
+
+// Draws the 3D world as the main camera sees it: a sky, every enabled MeshRenderer on an active
+// object and the particle systems that are playing, flat shaded and sorted back to front, in one
+// SDL_RenderGeometry call per stretch of opaque or see-through triangles. The buffers are kept, so a frame like the last one allocates nothing.
+class SceneRenderer {
+ public:
+  explicit SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+  // Just the sky when there is no main camera.
+  void Draw(Engine& engine);
+
+ private:
+  struct View {
+    glm::mat4 worldToCamera{1.0f};
+    glm::vec2 half{1.0f};  // half the view's width and height at depth 1
+    float nearPlane = 0.3f, farPlane = 1000.0f;
+  };
+  struct Triangle {
+    float depth;     // larger is drawn first
+    uint32_t first;  // its first vertex in unsorted_
+  };
+  struct Road {
+    Handle path;
+    std::vector<glm::vec3> points;
+    bool closed = false;
+    Mesh mesh;
+  };
+  using Polygon = glm::vec3[9];  // a triangle clipped by up to six planes
+
+  SDL_Rect Frame() const;
+  void BeginFrame();
+  bool SetView(Engine& engine);
+  void Collect(Engine& engine);
+  void AddRenderer(MeshRenderer& renderer);
+  const Mesh* MeshOf(MeshRenderer& renderer);
+  const Mesh& RoadFor(const TrackPath& path);
+  void WarnOnce(MeshRenderer& renderer, const char* problem);
+  void AddMesh(const Mesh& mesh, const glm::mat4& modelToWorld, Color color);
+  void AddFace(const glm::vec3 (&corners)[3], SDL_Color color);
+  int Clip(Polygon& polygon, int count) const;
+  SDL_FPoint Project(glm::vec3 cameraSpace) const;
+  void AddScreenTriangle(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_Color color, float depth);
+  void AddParticles(const ParticleSystem& system, uint32_t ordinal);
+  void DrawSky();
+  void DrawTriangles();
+
+  SDL_Renderer* renderer_;
+  Letterbox box_;
+  View view_;
+  std::vector<glm::vec3> cameraSpace_;  // the current mesh's vertices, seen from the camera
+  std::vector<SDL_Vertex> unsorted_, sorted_;
+  std::vector<Triangle> triangles_;
+  std::vector<Road> roads_;
+  std::vector<Handle> warned_;  // renderers already reported for a mesh they cannot show
+};
+
+}  // namespace rp

@@ -1,0 +1,58 @@
+#include "app/render/screenshot.h"
+
+#include <vector>
+
+#include "app/render/frame_renderer.h"
+#include "platform/render/camera.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace rp {
+
+bool SaveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error) {
+  int width = 0, height = 0;
+  if (!renderer || SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) {
+    error = "cannot take the screenshot " + file.string() + ": there is no picture to read";
+    return false;
+  }
+  std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), width * 3) != 0) {
+    error = "cannot read the picture for the screenshot " + file.string() + ": " + SDL_GetError();
+    return false;
+  }
+  if (!stbi_write_png(file.string().c_str(), width, height, 3, pixels.data(), width * 3)) {
+    error = "cannot write the screenshot " + file.string();
+    return false;
+  }
+  return true;
+}
+
+OffscreenFrame::OffscreenFrame(int width, int height) {
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) error_ = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
+                           " picture in memory: " + SDL_GetError();
+}
+
+OffscreenFrame::~OffscreenFrame() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+bool RenderScreenshot(Engine& engine, const std::filesystem::path& file, std::string& error) {
+  OffscreenFrame frame(static_cast<int>(Camera::kScreenWidth), static_cast<int>(Camera::kScreenHeight));
+  if (!frame.renderer()) {
+    error = frame.error();
+    return false;
+  }
+  FrameRenderer drawer(frame.renderer());
+  drawer.Draw(engine);
+  return SaveScreenshot(frame.renderer(), file, error);
+}
+
+}  // namespace rp

@@ -1,0 +1,215 @@
+#include "app/render/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "app/sdl/letterbox.h"
+#include "platform/core/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/widgets.h"
+
+namespace rp {
+namespace {
+
+constexpr float kPressedShade = 0.7f;  // a held button reads as pushed in
+constexpr Color kDefaultSliderFill{1.0f, 1.0f, 1.0f, 1.0f};  // for a slider without a "Fill" child
+constexpr int kPieSegmentsPerTurn = 96;
+
+// Reference pixels to output pixels, fitted the way the scene is.
+struct Mapping {
+  Letterbox box;
+
+  static Mapping Of(SDL_Renderer* renderer) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    return {FitReference(glm::vec2(width, height))};
+  }
+  float scale() const { return box.scale; }
+  SDL_FRect Rect(const UiElement& element) const {
+    const glm::vec3 centre = element.transform().position();
+    const glm::vec3 scale = glm::abs(element.transform().lossyScale());
+    const glm::vec2 extent = element.size * glm::vec2(scale.x, scale.y) * box.scale;
+    const glm::vec2 topLeft = box.offset + glm::vec2(centre.x, centre.y) * box.scale - 0.5f * extent;
+    return {topLeft.x, topLeft.y, extent.x, extent.y};
+  }
+};
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color ToSdl(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+Color Shaded(const Color& c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
+
+const Slider* EnabledSlider(const SceneObject* object) {
+  const Slider* slider = object ? object->Find<Slider>() : nullptr;
+  return slider && slider->enabled() ? slider : nullptr;
+}
+
+// A slider's "Fill" picture is drawn by the slider itself, cut to the slider's value.
+bool IsSliderFill(const Image& image) {
+  return image.object().name() == "Fill" && EnabledSlider(image.object().parent()) != nullptr;
+}
+
+}  // namespace
+
+// Draws one frame of the interface with the cache's fonts and scratch lists.
+class UiPainter {
+ public:
+  UiPainter(Engine& engine, SDL_Renderer* renderer, UiDrawCache& cache)
+      : engine_(engine), renderer_(renderer), cache_(cache), mapping_(Mapping::Of(renderer)) {}
+
+  void DrawAll() {
+    Uint8 r, g, b, a;
+    SDL_BlendMode blend;
+    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+    SDL_GetRenderDrawBlendMode(renderer_, &blend);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Collect();
+    for (UiElement* element : cache_.elements_) Draw(*element);
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+  }
+
+ private:
+  void Collect() {
+    auto& elements = cache_.elements_;
+    elements.clear();
+    for (const auto& object : engine_.objects()) {
+      if (!object->activeInHierarchy()) continue;
+      for (const auto& component : object->components()) {
+        auto* element = dynamic_cast<UiElement*>(component.get());
+        if (element && element->IsActiveAndEnabled()) elements.push_back(element);
+      }
+    }
+    std::sort(elements.begin(), elements.end(),
+              [](const UiElement* a, const UiElement* b) { return a->stackingOrder() < b->stackingOrder(); });
+  }
+
+  void Draw(const UiElement& element) {
+    if (const auto* image = dynamic_cast<const Image*>(&element)) DrawImage(*image);
+    if (const auto* label = dynamic_cast<const TextLabel*>(&element)) DrawLabel(*label);
+  }
+
+  void DrawImage(const Image& image) {
+    if (IsSliderFill(image)) return;
+    Color color = image.color;
+    if (const Button* button = image.object().Find<Button>(); button && button->pressed()) {
+      color = Shaded(color, kPressedShade);
+    }
+    const SDL_FRect rect = mapping_.Rect(image);
+    if (const Slider* slider = EnabledSlider(&image.object())) {
+      DrawSlider(*slider, rect, color);
+    } else if (image.radialFill) {
+      FillPie(rect, image.fillAmount, color);
+    } else {
+      FillRect(rect, color);
+    }
+  }
+
+  // The slider's own picture is the track; the fill grows from its left edge.
+  void DrawSlider(const Slider& slider, const SDL_FRect& track, const Color& trackColor) {
+    FillRect(track, trackColor);
+    const float share = slider.normalizedValue();
+    for (const Transform* child : slider.transform().children()) {
+      if (child->object().name() != "Fill") continue;
+      const Image* fill = child->object().Find<Image>();
+      if (!fill || !fill->IsActiveAndEnabled()) return;
+      SDL_FRect rect = mapping_.Rect(*fill);
+      rect.w *= share;
+      FillRect(rect, fill->color);
+      return;
+    }
+    FillRect({track.x, track.y, track.w * share, track.h}, kDefaultSliderFill);
+  }
+
+  void FillRect(const SDL_FRect& rect, const Color& color) {
+    if (!(rect.w > 0.0f && rect.h > 0.0f)) return;
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &rect);
+  }
+
+  // A pie in the ellipse that fits the rectangle, from twelve o'clock clockwise.
+  void FillPie(const SDL_FRect& rect, float amount, const Color& color) {
+    amount = std::clamp(amount, 0.0f, 1.0f);
+    if (!(amount > 0.0f && rect.w > 0.0f && rect.h > 0.0f)) return;
+    const int segments = std::max(1, static_cast<int>(std::ceil(kPieSegmentsPerTurn * amount)));
+    const SDL_FPoint centre{rect.x + 0.5f * rect.w, rect.y + 0.5f * rect.h};
+    const float step = 2.0f * std::numbers::pi_v<float> * amount / static_cast<float>(segments);
+    const auto at = [&](int i) {
+      const float angle = -0.5f * std::numbers::pi_v<float> + step * static_cast<float>(i);
+      return SDL_FPoint{centre.x + 0.5f * rect.w * std::cos(angle), centre.y + 0.5f * rect.h * std::sin(angle)};
+    };
+    const SDL_Color c = ToSdl(color);
+    auto& vertices = cache_.vertices_;
+    vertices.clear();
+    for (int i = 0; i < segments; ++i) {
+      for (const SDL_FPoint& p : {centre, at(i), at(i + 1)}) vertices.push_back({p, c, {0.0f, 0.0f}});
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+  }
+
+  bool TextReady() {
+    const std::string& problem = cache_.text_.problem();
+    if (problem.empty()) return true;
+    if (!cache_.warnedAboutFont_) engine_.log().Warning("interface text is not drawn: " + problem);
+    cache_.warnedAboutFont_ = true;
+    return false;
+  }
+
+  const TextTexture* RunTexture(const TextRun& run) {
+    const int pixelSize = static_cast<int>(std::lround(run.style.size * mapping_.scale()));
+    return cache_.text_.Get(renderer_, run.text, pixelSize, run.style.bold, run.style.italic);
+  }
+
+  // One line centred in the label's box; runs of different sizes share a baseline.
+  void DrawLabel(const TextLabel& label) {
+    if (label.text.empty() || !TextReady()) return;
+    const TextStyle base{false, false, label.color, static_cast<float>(label.fontSize)};
+    auto& runs = cache_.runs_;
+    if (label.richText) {
+      ParseRichText(label.text, base, runs);
+    } else {
+      runs.assign(1, TextRun{label.text, base});
+    }
+    const glm::vec3 scale = glm::abs(label.transform().lossyScale());
+    int width = 0, ascent = 0, descent = 0;
+    for (const TextRun& run : runs) {
+      if (const TextTexture* t = RunTexture(run)) {
+        width += t->width;
+        ascent = std::max(ascent, t->ascent);
+        descent = std::max(descent, t->height - t->ascent);
+      }
+    }
+    const SDL_FRect box = mapping_.Rect(label);
+    float x = box.x + 0.5f * (box.w - static_cast<float>(width) * scale.x);
+    const float top = box.y + 0.5f * (box.h - static_cast<float>(ascent + descent) * scale.y);
+    for (const TextRun& run : runs) {
+      const TextTexture* t = RunTexture(run);
+      if (!t) continue;
+      const SDL_FRect target{x, top + static_cast<float>(ascent - t->ascent) * scale.y,
+                             static_cast<float>(t->width) * scale.x, static_cast<float>(t->height) * scale.y};
+      const SDL_Color c = ToSdl(run.style.color);
+      SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(t->texture, c.a);
+      SDL_RenderCopyF(renderer_, t->texture, nullptr, &target);
+      x += target.w;
+    }
+  }
+
+  Engine& engine_;
+  SDL_Renderer* renderer_;
+  UiDrawCache& cache_;
+  Mapping mapping_;
+};
+
+UiDrawCache::UiDrawCache(const std::filesystem::path& font, const std::filesystem::path& boldFont, size_t textCapacity)
+    : text_(font, boldFont, textCapacity) {}
+
+void DrawUi(Engine& engine, SDL_Renderer* renderer, UiDrawCache& cache) {
+  if (!renderer) return;
+  UiPainter(engine, renderer, cache).DrawAll();
+}
+
+}  // namespace rp

@@ -1,0 +1,216 @@
+#include "platform/render/mesh_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/path/track_path.h"
+
+namespace rp {
+namespace {
+
+constexpr int kRoundSegments = 24;
+constexpr int kSphereRings = 12;
+
+uint32_t AddVertex(Mesh& mesh, glm::vec3 position, glm::vec3 normal) {
+  mesh.positions.push_back(position);
+  mesh.normals.push_back(normal);
+  return static_cast<uint32_t>(mesh.positions.size() - 1);
+}
+
+// Winds a, b, c so that the triangle faces along `outward`.
+void AddTriangle(Mesh& mesh, uint32_t a, uint32_t b, uint32_t c, glm::vec3 outward) {
+  const glm::vec3& pa = mesh.positions[a];
+  const glm::vec3 facing = glm::cross(mesh.positions[b] - pa, mesh.positions[c] - pa);
+  if (glm::dot(facing, outward) < 0.0f) std::swap(b, c);
+  mesh.indices.insert(mesh.indices.end(), {a, b, c});
+}
+
+// a, b, c, d go round the quad in order, either way.
+void AddQuad(Mesh& mesh, uint32_t a, uint32_t b, uint32_t c, uint32_t d, glm::vec3 outward) {
+  AddTriangle(mesh, a, b, c, outward);
+  AddTriangle(mesh, a, c, d, outward);
+}
+
+void AddBox(Mesh& mesh, glm::vec3 centre, glm::vec3 half) {
+  const glm::vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (int axis = 0; axis < 3; ++axis) {
+    for (float side : {-1.0f, 1.0f}) {
+      const glm::vec3 n = axes[axis] * side;
+      const glm::vec3 u = axes[(axis + 1) % 3] * half;
+      const glm::vec3 v = axes[(axis + 2) % 3] * half;
+      const glm::vec3 face = centre + n * half;
+      const uint32_t first = AddVertex(mesh, face - u - v, n);
+      AddVertex(mesh, face + u - v, n);
+      AddVertex(mesh, face + u + v, n);
+      AddVertex(mesh, face - u + v, n);
+      AddQuad(mesh, first, first + 1, first + 2, first + 3, n);
+    }
+  }
+}
+
+Mesh Box() {
+  Mesh mesh;
+  AddBox(mesh, glm::vec3(0.0f), glm::vec3(0.5f));
+  return mesh;
+}
+
+Mesh Chest() {
+  Mesh mesh;
+  AddBox(mesh, {0.0f, -0.1f, 0.0f}, {0.5f, 0.3f, 0.35f});  // body
+  AddBox(mesh, {0.0f, 0.3f, 0.0f}, {0.52f, 0.1f, 0.37f});  // lid, a little wider than the body
+  return mesh;
+}
+
+glm::vec3 Direction(int segment, int segments) {
+  const float angle = glm::two_pi<float>() * static_cast<float>(segment) / static_cast<float>(segments);
+  return {std::cos(angle), 0.0f, std::sin(angle)};
+}
+
+Mesh Sphere() {
+  Mesh mesh;
+  for (int ring = 0; ring <= kSphereRings; ++ring) {
+    const float polar = glm::pi<float>() * static_cast<float>(ring) / kSphereRings;
+    for (int s = 0; s <= kRoundSegments; ++s) {
+      const glm::vec3 n = Direction(s, kRoundSegments) * std::sin(polar) + glm::vec3(0.0f, std::cos(polar), 0.0f);
+      AddVertex(mesh, n * 0.5f, n);
+    }
+  }
+  const auto at = [](int ring, int s) { return static_cast<uint32_t>(ring * (kRoundSegments + 1) + s); };
+  for (int ring = 0; ring < kSphereRings; ++ring) {
+    for (int s = 0; s < kRoundSegments; ++s) {
+      const glm::vec3 outward = mesh.positions[at(ring, s)] + mesh.positions[at(ring + 1, s + 1)];
+      // The rings at the poles shrink to a point, so their quads are single triangles.
+      if (ring == 0) {
+        AddTriangle(mesh, at(ring, s), at(ring + 1, s), at(ring + 1, s + 1), outward);
+      } else if (ring == kSphereRings - 1) {
+        AddTriangle(mesh, at(ring, s), at(ring + 1, s), at(ring, s + 1), outward);
+      } else {
+        AddQuad(mesh, at(ring, s), at(ring + 1, s), at(ring + 1, s + 1), at(ring, s + 1), outward);
+      }
+    }
+  }
+  return mesh;
+}
+
+void AddCap(Mesh& mesh, float radius, float y) {
+  const glm::vec3 n{0.0f, y > 0.0f ? 1.0f : -1.0f, 0.0f};
+  const uint32_t centre = AddVertex(mesh, {0.0f, y, 0.0f}, n);
+  for (int s = 0; s <= kRoundSegments; ++s) {
+    AddVertex(mesh, Direction(s, kRoundSegments) * radius + glm::vec3(0.0f, y, 0.0f), n);
+  }
+  for (uint32_t s = 0; s < kRoundSegments; ++s) AddTriangle(mesh, centre, centre + 1 + s, centre + 2 + s, n);
+}
+
+// Standing on the y axis.
+Mesh Cylinder(float radius, float halfHeight) {
+  Mesh mesh;
+  for (int s = 0; s <= kRoundSegments; ++s) {
+    const glm::vec3 n = Direction(s, kRoundSegments);
+    AddVertex(mesh, n * radius - glm::vec3(0.0f, halfHeight, 0.0f), n);
+    AddVertex(mesh, n * radius + glm::vec3(0.0f, halfHeight, 0.0f), n);
+  }
+  for (uint32_t s = 0; s < kRoundSegments; ++s) {
+    const uint32_t a = 2 * s;
+    AddQuad(mesh, a, a + 1, a + 3, a + 2, mesh.normals[a] + mesh.normals[a + 2]);
+  }
+  AddCap(mesh, radius, -halfHeight);
+  AddCap(mesh, radius, halfHeight);
+  return mesh;
+}
+
+// A coin stands on its rim facing down the track, so the disc's axis is z.
+Mesh Coin() {
+  Mesh mesh = Cylinder(0.4f, 0.04f);
+  const glm::quat upToForward = glm::angleAxis(glm::half_pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f));
+  for (glm::vec3& p : mesh.positions) p = upToForward * p;
+  for (glm::vec3& n : mesh.normals) n = upToForward * n;
+  return mesh;
+}
+
+// Split into cells so that sorting by depth stays right as the camera moves over it.
+Mesh Plane() {
+  constexpr int kCells = 10;
+  constexpr float kSize = 10.0f;
+  const glm::vec3 up{0.0f, 1.0f, 0.0f};
+  Mesh mesh;
+  for (int row = 0; row <= kCells; ++row) {
+    for (int column = 0; column <= kCells; ++column) {
+      const float x = kSize * (static_cast<float>(column) / kCells - 0.5f);
+      const float z = kSize * (static_cast<float>(row) / kCells - 0.5f);
+      AddVertex(mesh, {x, 0.0f, z}, up);
+    }
+  }
+  const auto at = [](int row, int column) { return static_cast<uint32_t>(row * (kCells + 1) + column); };
+  for (int row = 0; row < kCells; ++row) {
+    for (int column = 0; column < kCells; ++column) {
+      AddQuad(mesh, at(row, column), at(row, column + 1), at(row + 1, column + 1), at(row + 1, column), up);
+    }
+  }
+  return mesh;
+}
+
+struct Section {
+  glm::vec3 left, right, up, side;  // side: the path's local +x
+};
+
+Section SectionAt(const TrackPath& path, float distance, const RoadShape& shape) {
+  const glm::quat turn = path.OrientationAt(distance, EndBehaviour::Stop);
+  const glm::vec3 up = turn * glm::vec3(0.0f, 1.0f, 0.0f);
+  const glm::vec3 side = turn * glm::vec3(1.0f, 0.0f, 0.0f);
+  const glm::vec3 centre = path.PositionAt(distance, EndBehaviour::Stop) + up * shape.surfaceOffset;
+  const glm::vec3 half = side * (shape.width * 0.5f);
+  return {centre - half, centre + half, up, side};
+}
+
+// Six vertices: the surface's two edges, then each skirt's top and bottom.
+void AddSection(Mesh& mesh, const Section& s, float thickness) {
+  AddVertex(mesh, s.left, s.up);
+  AddVertex(mesh, s.right, s.up);
+  AddVertex(mesh, s.left, -s.side);
+  AddVertex(mesh, s.left - s.up * thickness, -s.side);
+  AddVertex(mesh, s.right, s.side);
+  AddVertex(mesh, s.right - s.up * thickness, s.side);
+}
+
+void JoinSections(Mesh& mesh, uint32_t a, const Section& from, const Section& to) {
+  const uint32_t b = a + 6;
+  AddQuad(mesh, a, b, b + 1, a + 1, from.up + to.up);
+  AddQuad(mesh, a + 2, a + 3, b + 3, b + 2, -(from.side + to.side));
+  AddQuad(mesh, a + 4, a + 5, b + 5, b + 4, from.side + to.side);
+}
+
+}  // namespace
+
+const Mesh* BuiltInMesh(std::string_view name) {
+  static const Mesh sphere = Sphere(), box = Box(), cylinder = Cylinder(0.5f, 1.0f), coin = Coin(),
+                    plane = Plane(), chest = Chest();
+  if (name == "sphere") return &sphere;
+  if (name == "box") return &box;
+  if (name == "cylinder") return &cylinder;
+  if (name == "coin") return &coin;
+  if (name == "plane") return &plane;
+  if (name == "chest") return &chest;
+  return nullptr;
+}
+
+Mesh BuildRoad(const TrackPath& path, const RoadShape& shape) {
+  Mesh mesh;
+  const float length = path.Length();
+  if (!(length > 0.0f) || !(shape.step > 0.0f)) return mesh;
+  const int steps = std::max(1, static_cast<int>(std::ceil(length / shape.step)));
+  Section previous = SectionAt(path, 0.0f, shape);
+  AddSection(mesh, previous, shape.thickness);
+  for (int i = 1; i <= steps; ++i) {
+    const Section next = SectionAt(path, length * static_cast<float>(i) / static_cast<float>(steps), shape);
+    AddSection(mesh, next, shape.thickness);
+    JoinSections(mesh, static_cast<uint32_t>(mesh.positions.size() - 12), previous, next);
+    previous = next;
+  }
+  return mesh;
+}
+
+}  // namespace rp

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace rp {
+
+class TrackPath;
+
+// A triangle mesh in its object's local space. Each triangle (three indices) is wound so that
+// cross(b - a, c - a) points out of the solid; `normals` has one entry per position.
+struct Mesh {
+  std::vector<glm::vec3> positions;
+  std::vector<glm::vec3> normals;
+  std::vector<uint32_t> indices;
+
+  size_t TriangleCount() const { return indices.size() / 3; }
+};
+
+// The meshes a MeshRenderer names, built on first use and kept for the whole run:
+// "sphere" (radius 0.5), "box" (1 x 1 x 1), "cylinder" (radius 0.5, 2 tall along y),
+// "coin" (radius 0.4, a thin disc facing z), "plane" (10 x 10 facing up, one-sided),
+// "chest" (a 1 wide box body with a lid). Centred on the origin. Null for any other name.
+const Mesh* BuiltInMesh(std::string_view name);
+
+struct RoadShape {
+  float width = 3.0f;
+  float step = 0.5f;  // distance along the path between cross-sections
+  // The ball's centre rides the path, so the surface sits one ball radius below it.
+  float surfaceOffset = -0.5f;
+  float thickness = 0.3f;  // depth of the side skirts under the surface
+};
+
+// A ribbon along the path in world space: the top surface facing the path's local up, and a
+// skirt down each side. Cross-sections follow the path's orientation. Empty when the path has
+// no length.
+Mesh BuildRoad(const TrackPath& path, const RoadShape& shape = {});
+
+}  // namespace rp

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "app/runner/headless_runner.h"
+#include "tests/support/temp_folder.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace rp {
+namespace {
+
+// The ball rolling into level 1 with coins, poles, a glass platform and checkpoints in view,
+// and coins from the first row flying to the counter.
+const char* kScript = R"(1 press CloseButton
+2 press PlayButton
+160 down
+)";
+constexpr const char* kFrames = "290";
+const std::filesystem::path kGolden = std::filesystem::path(ROLLPATH_SOURCE_DIR) / "tests/golden/level_1.png";
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+};
+
+Picture Read(const std::filesystem::path& file) {
+  Picture picture;
+  int channels = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> data(
+      stbi_load(file.string().c_str(), &picture.width, &picture.height, &channels, 3), stbi_image_free);
+  if (data) picture.rgb.assign(data.get(), data.get() + static_cast<size_t>(picture.width) * picture.height * 3);
+  return picture;
+}
+
+Picture Render(const testing::TempFolder& folder, const std::string& name) {
+  folder.Write("script.txt", kScript);
+  const std::string shot = (folder.path() / name).string();
+  const std::vector<std::string> args = {"--headless", "--scene", "1", "--frames", kFrames, "--userdir",
+                                         (folder.path() / ("user-" + name)).string(), "--input",
+                                         (folder.path() / "script.txt").string(), "--screenshot", shot};
+  const std::vector<std::string_view> views(args.begin(), args.end());
+  const ParsedCommandLine parsed = ParseCommandLine(views);
+  EXPECT_EQ(parsed.error, "");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunHeadless(parsed.options, out, err), 0) << err.str();
+  return Read(shot);
+}
+
+TEST(GoldenFrame, AScriptedFrameOfLevelOneLooksAsCommittedAndTheSameEachRun) {
+  testing::TempFolder folder;
+  const Picture first = Render(folder, "first.png"), second = Render(folder, "second.png");
+  ASSERT_EQ(first.width, 720);
+  ASSERT_EQ(first.height, 1280);
+  EXPECT_TRUE(first.rgb == second.rgb) << "two runs of one script differ";
+  if (std::getenv("ROLLPATH_UPDATE_GOLDEN")) std::filesystem::copy_file(folder.path() / "first.png", kGolden,
+                                                                          std::filesystem::copy_options::overwrite_existing);
+  const Picture golden = Read(kGolden);
+  ASSERT_EQ(golden.rgb.size(), first.rgb.size()) << "cannot read " << kGolden << " at 720x1280";
+  // Small differences in font rasterising or rounding are allowed; a moved or missing object is not.
+  size_t differing = 0;
+  double total = 0.0;
+  for (size_t i = 0; i < golden.rgb.size(); ++i) {
+    const int difference = std::abs(int(golden.rgb[i]) - int(first.rgb[i]));
+    differing += difference > 24;
+    total += difference;
+  }
+  EXPECT_LT(differing, golden.rgb.size() / 500) << "channels far from the golden image";
+  EXPECT_LT(total / static_cast<double>(golden.rgb.size()), 1.0) << "mean difference per channel";
+}
+
+TEST(GoldenFrame, AScreenshotThatCannotBeWrittenFailsTheRunNamingTheFile) {
+  testing::TempFolder folder;
+  const std::string shot = (folder.path() / "missing" / "shot.png").string();
+  const std::vector<std::string> args = {"--headless", "--frames", "2", "--userdir", (folder.path() / "user").string(),
+                                         "--screenshot", shot};
+  const std::vector<std::string_view> views(args.begin(), args.end());
+  std::ostringstream out, err;
+  EXPECT_EQ(RunHeadless(ParseCommandLine(views).options, out, err), 1);
+  EXPECT_EQ(err.str(), "rollpath: cannot write the screenshot " + shot + "\n");
+}
+
+}  // namespace
+}  // namespace rp
