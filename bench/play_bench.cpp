@@ -6,6 +6,7 @@
 #include "app/runner/game_session.h"
 #include "app/user_folder.h"
 #include "bench/allocation_counter.h"
+#include "bench/level_picker.h"
 #include "platform/input/scripted_touch_source.h"
 #include "game_state/game_manager.h"
 #include "platform/plugins/reward_calendar.h"
@@ -19,18 +20,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // The shipped level with the most objects.
 int LargestLevel(GameSession& session) {
-  int best = 1;
-  size_t most = 0;
-  for (int i = 1; i < session.scenes().SceneCount(); ++i) {
-    if (session.scenes().SceneName(i).rfind("Level ", 0) != 0) continue;
-    session.engine().RequestLoad(i);
-    session.engine().RunFrame(kFrame);
-    if (session.engine().objects().size() > most) {
-      most = session.engine().objects().size();
-      best = i;
-    }
-  }
-  return best;
+  return bench::PickLevel(session, [](Engine& engine) { return engine.objects().size(); });
 }
 
 // A session on the largest level, played as a player would: the calendar closed, play pressed,

@@ -10,6 +10,7 @@
 #include "app/runner/game_session.h"
 #include "app/user_folder.h"
 #include "bench/allocation_counter.h"
+#include "bench/level_picker.h"
 #include "platform/input/scripted_touch_source.h"
 #include "platform/plugins/reward_calendar.h"
 #include "platform/render/mesh_renderer.h"
@@ -23,20 +24,11 @@ constexpr int kWarmUpFrames = 240;  // past the start delay, with the ball rolli
 
 // The shipped level with the most triangles to draw: the one with the most mesh renderers.
 int HeaviestLevel(GameSession& session) {
-  int best = 1;
-  size_t most = 0;
-  for (int i = 1; i < session.scenes().SceneCount(); ++i) {
-    if (session.scenes().SceneName(i).rfind("Level ", 0) != 0) continue;
-    session.engine().RequestLoad(i);
-    session.engine().RunFrame(kFrame);
+  return bench::PickLevel(session, [](Engine& engine) {
     size_t renderers = 0;
-    for (const auto& object : session.engine().objects()) renderers += object->Find<MeshRenderer>() != nullptr;
-    if (renderers > most) {
-      most = renderers;
-      best = i;
-    }
-  }
-  return best;
+    for (const auto& object : engine.objects()) renderers += object->Find<MeshRenderer>() != nullptr;
+    return renderers;
+  });
 }
 
 // The heaviest level with the calendar closed, play pressed and a finger held, drawn into memory.

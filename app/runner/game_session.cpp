@@ -1,8 +1,11 @@
 #include "app/runner/game_session.h"
 
+#include <fstream>
+
 #include "app/component_types.h"
 #include "app/runner/headless_audio.h"
 #include "app/runner/headless_haptics.h"
+#include "platform/scene_io/state_dump.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/ui_input.h"
 
@@ -56,5 +59,13 @@ std::optional<int> GameSession::Resolve(const SceneChoice& choice, std::string& 
 bool GameSession::Start(int buildIndex) { return engine_->LoadNow(buildIndex); }
 
 void GameSession::Save() { engine_->prefs().Save(); }
+
+bool WriteDump(const std::filesystem::path& file, Engine& engine, const ComponentRegistry& registry, std::ostream& err) {
+  std::ofstream out(file, std::ios::binary);
+  out << DumpState(engine, registry).dump(2) << "\n";
+  if (out) return true;
+  err << "rollpath: cannot write the dump " << file.string() << "\n";
+  return false;
+}
 
 }  // namespace rp

@@ -47,4 +47,7 @@ class GameSession {
   SceneFiles* scenes_ = nullptr;
 };
 
+// Writes the state dump of `engine` to `file`; false (with a line on `err`) when it cannot.
+bool WriteDump(const std::filesystem::path& file, Engine& engine, const ComponentRegistry& registry, std::ostream& err);
+
 }  // namespace rp

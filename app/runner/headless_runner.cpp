@@ -1,6 +1,5 @@
 #include "app/runner/headless_runner.h"
 
-#include <fstream>
 
 #include "app/render/screenshot.h"
 #include "app/runner/game_session.h"
@@ -8,20 +7,11 @@
 #include "app/user_folder.h"
 #include "platform/input/scripted_touch_source.h"
 #include "platform/scene_io/scene_error.h"
-#include "platform/scene_io/state_dump.h"
 
 namespace rp {
 namespace {
 
 constexpr glm::vec2 kReferenceScreen{720.0f, 1280.0f};  // portrait reference resolution
-
-bool WriteDump(const std::filesystem::path& file, const Json& dump, std::ostream& err) {
-  std::ofstream out(file, std::ios::binary);
-  out << dump.dump(2) << "\n";
-  if (out) return true;
-  err << "rollpath: cannot write the dump " << file.string() << "\n";
-  return false;
-}
 
 }  // namespace
 
@@ -75,7 +65,7 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
   }
   events.Write(engine.time().frameCount(), "quit");
   session->Save();
-  if (!options.dump.empty() && !WriteDump(options.dump, DumpState(engine, session->registry()), err)) return 1;
+  if (!options.dump.empty() && !WriteDump(options.dump, engine, session->registry(), err)) return 1;
   if (!options.screenshot.empty() && !RenderScreenshot(engine, options.screenshot, error)) {
     err << "rollpath: " << error << "\n";
     return 1;

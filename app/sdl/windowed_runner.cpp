@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <fstream>
 
 #include "app/render/frame_renderer.h"
 #include "app/render/screenshot.h"
@@ -16,7 +15,6 @@
 #include "app/user_folder.h"
 #include "platform/input/scripted_touch_source.h"
 #include "platform/scene_io/scene_error.h"
-#include "platform/scene_io/state_dump.h"
 
 namespace rp {
 namespace {
@@ -127,14 +125,6 @@ int Prepare(const RunOptions& options, Prepared& p, std::ostream& err) {
   return 0;
 }
 
-bool WriteDump(const std::filesystem::path& file, const Json& dump, std::ostream& err) {
-  std::ofstream out(file, std::ios::binary);
-  out << dump.dump(2) << "\n";
-  if (out) return true;
-  err << "rollpath: cannot write the dump " << file.string() << "\n";
-  return false;
-}
-
 void Play(Run& run, ScriptPlayer& player, FrameRenderer& renderer, std::optional<long> frames) {
   Engine& engine = run.engine;
   FramePacer pacer;
@@ -181,7 +171,7 @@ int RunWindowed(const RunOptions& options, std::ostream& out, std::ostream& err)
   }
   prepared.events.Write(engine.time().frameCount(), "quit");
   session.Save();
-  if (!options.dump.empty() && !WriteDump(options.dump, DumpState(engine, session.registry()), err)) return 1;
+  if (!options.dump.empty() && !WriteDump(options.dump, engine, session.registry(), err)) return 1;
   if (!shot) return err << "rollpath: " << error << "\n", 1;
   out << "rollpath: ran " << engine.time().frameCount() << " frames in a window; scene \"" << engine.activeScene().name
       << "\" (build index " << engine.activeScene().index << ") at the end\n";
