@@ -10,6 +10,7 @@
 #include "app/component_types.h"
 #include "app/runner/headless_runner.h"
 #include "app/sdl/windowed_runner.h"
+#include "app/user_folder.h"
 #include "platform/scene_io/component_registry.h"
 #include "platform/scene_io/state_dump.h"
 
@@ -34,7 +35,10 @@ constexpr const char* kDemoScript =
     "310 down\n";
 
 int RunDemo(rp::RunOptions options) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  // The user's own save folder, not a shared temp folder whose names anyone could claim first.
+  const std::filesystem::path folder = options.userdir.empty() ? rp::DefaultUserFolder() : options.userdir;
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
   options.headless = true;
   options.frames = options.frames.value_or(kDemoFrames);
   if (options.input.empty()) {
