@@ -6,11 +6,8 @@
 #include "app/runner/game_session.h"
 #include "app/user_folder.h"
 #include "bench/allocation_counter.h"
-#include "bench/level_picker.h"
-#include "platform/input/scripted_touch_source.h"
+#include "bench/bench_levels.h"
 #include "game_state/game_manager.h"
-#include "platform/plugins/reward_calendar.h"
-#include "screens/ui_manager.h"
 #include "track/ball_controller.h"
 
 namespace rp {
@@ -42,11 +39,7 @@ struct RollingLevel {
     engine.input().ReleaseFinger(0);  // the finger of an earlier pass
     engine.RequestLoad(level);
     engine.RunFrame(kFrame);
-    engine.FindFirst<RewardCalendar>()->CloseCalendar();
-    UIManager::UIMInstance->OnStartGameUI();
-    const long now = engine.time().frameCount();
-    engine.SetInputSource(std::make_unique<ScriptedTouchSource>(
-        std::vector<ScriptedTouch>{{now + 160, ScriptedTouch::Action::Down, 0, glm::vec2(360, 640)}}, glm::vec2(720, 1280)));
+    bench::StartRolling(engine);
     for (int i = 0; i < frames; ++i) engine.RunFrame(kFrame);
   }
   bool Rolling() { return session.engine().FindWithTag("Player")->Find<BallController>()->isMoving; }

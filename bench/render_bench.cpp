@@ -10,11 +10,8 @@
 #include "app/runner/game_session.h"
 #include "app/user_folder.h"
 #include "bench/allocation_counter.h"
-#include "bench/level_picker.h"
-#include "platform/input/scripted_touch_source.h"
-#include "platform/plugins/reward_calendar.h"
+#include "bench/bench_levels.h"
 #include "platform/render/mesh_renderer.h"
-#include "screens/ui_manager.h"
 
 namespace rp {
 namespace {
@@ -43,11 +40,7 @@ struct DrawnLevel {
     session.Start(0);
     engine.RequestLoad(HeaviestLevel(session));
     engine.RunFrame(kFrame);
-    engine.FindFirst<RewardCalendar>()->CloseCalendar();
-    UIManager::UIMInstance->OnStartGameUI();
-    const long now = engine.time().frameCount();
-    engine.SetInputSource(std::make_unique<ScriptedTouchSource>(
-        std::vector<ScriptedTouch>{{now + 160, ScriptedTouch::Action::Down, 0, glm::vec2(360, 640)}}, glm::vec2(720, 1280)));
+    bench::StartRolling(engine);
     for (int i = 0; i < kWarmUpFrames; ++i) Next();
   }
   // One game frame, then its picture, drawn to the end.

@@ -4,8 +4,13 @@
 #include <functional>
 
 #include "app/runner/game_session.h"
+#include "platform/input/scripted_touch_source.h"
+#include "platform/plugins/reward_calendar.h"
+#include "screens/ui_manager.h"
 
 namespace rp::bench {
+
+// Levels for the benchmarks.
 
 // Loads every shipped level in turn and returns the build index of the one `measure` rates highest.
 inline int PickLevel(GameSession& session, const std::function<size_t(Engine&)>& measure) {
@@ -21,6 +26,16 @@ inline int PickLevel(GameSession& session, const std::function<size_t(Engine&)>&
     }
   }
   return best;
+}
+
+// Plays the loaded level as a player would: closes the calendar, presses Play and puts a finger
+// down once the start delay is over.
+inline void StartRolling(Engine& engine) {
+  engine.FindFirst<RewardCalendar>()->CloseCalendar();
+  UIManager::UIMInstance->OnStartGameUI();
+  const long now = engine.time().frameCount();
+  engine.SetInputSource(std::make_unique<ScriptedTouchSource>(
+      std::vector<ScriptedTouch>{{now + 160, ScriptedTouch::Action::Down, 0, glm::vec2(360, 640)}}, glm::vec2(720, 1280)));
 }
 
 }  // namespace rp::bench
