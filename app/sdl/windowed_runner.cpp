@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
+
 
 #include "app/render/frame_renderer.h"
 #include "app/render/screenshot.h"
@@ -14,6 +16,7 @@
 #include "app/sdl/sdl_window.h"
 #include "app/user_folder.h"
 #include "platform/input/scripted_touch_source.h"
+#include "platform/plugins/reward_calendar.h"
 #include "platform/scene_io/scene_error.h"
 
 namespace rp {
@@ -87,6 +90,9 @@ Run UseDevices(GameSession& session, SdlWindow& window, const InputScript& scrip
   engine.SetInputSource(std::move(input));
   engine.haptics().SetOutput(std::move(haptics));
   engine.Service<Audio>().SetOutput(std::make_unique<SdlAudioOutput>(engine.log(), mute));
+  // The player's calendar counts real days; headless runs keep their fixed base.
+  const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+  engine.Service<RewardClock>().SetBase(std::chrono::duration<double>(sinceEpoch).count());
   return run;
 }
 
