@@ -10,9 +10,7 @@ constexpr float kShatterSeconds = 1.0f;
 
 }  // namespace
 
-void PlatformPlayerHit::OnCreated() { FindBall(); }
-
-void PlatformPlayerHit::FindBall() {
+void PlatformPlayerHit::OnCreated() {
   SceneObject* ball = engine().FindWithTag("Player");
   cpi = ball ? ball->Find<CheckpointInvincibility>() : nullptr;
 }

@@ -24,9 +24,6 @@ class PlatformPlayerHit : public Component {
         .Field("PlatformDeathEffect", &PlatformPlayerHit::PlatformDeathEffect, "pooled shatter effect")
         .Field("PlatformDead", &PlatformPlayerHit::PlatformDead, "true once shattered; never false again");
   }
-
- private:
-  void FindBall();
 };
 
 }  // namespace rp

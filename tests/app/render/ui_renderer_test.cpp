@@ -12,6 +12,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/widgets.h"
 #include "tests/support/code_scenes.h"
+#include "tests/support/ui_elements.h"
 
 namespace rp {
 namespace {
@@ -94,11 +95,7 @@ class UiDrawing : public ::testing::Test {
 
   template <class T>
   T& Element(const char* name, SceneObject& parent, glm::vec2 centre, glm::vec2 size) {
-    SceneObject& object = engine.CreateObject(name, &parent);
-    object.transform().SetPosition({centre, 0.0f});
-    T& element = object.AddComponent<T>();
-    element.size = size;
-    return element;
+    return testing::AddElement<T>(engine, name, parent, centre, size);
   }
   Image& Picture(const char* name, glm::vec2 centre, glm::vec2 size, Color color) {
     Image& image = Element<Image>(name, *ui, centre, size);

@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "tests/support/ui_elements.h"
+
 namespace rp {
 namespace {
 
@@ -40,11 +42,7 @@ class UiScreen : public ::testing::Test {
 
   template <class T>
   T& Element(const char* name, SceneObject& parent, glm::vec2 centre, glm::vec2 size) {
-    SceneObject& object = engine.CreateObject(name, &parent);
-    object.transform().SetPosition({centre, 0.0f});
-    T& element = object.AddComponent<T>();
-    element.size = size;
-    return element;
+    return testing::AddElement<T>(engine, name, parent, centre, size);
   }
   void Bind(Button& button, int& counter) {
     button.onClick.push_back({"", "", "", button, [&counter](Component&) { ++counter; }});
