@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game_state/progress.h"
+#include "platform/prefs/preference_store.h"
 
 namespace rp {
 

@@ -1,6 +1,7 @@
 #include "feedback/haptics_manager.h"
 
 #include "platform/core/engine.h"
+#include "platform/haptics/haptics.h"
 
 namespace rp {
 namespace {

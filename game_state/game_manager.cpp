@@ -3,6 +3,7 @@
 #include "feedback/audio_manager.h"
 #include "game_state/invincibility_meter.h"
 #include "game_state/progress.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/scene_io/field_codecs.h"
 #include "track/ball_controller.h"
 #include "track/checkpoint_invincibility.h"

@@ -3,6 +3,7 @@
 #include "feedback/haptics_manager.h"
 #include "game_state/progress.h"
 #include "platform/core/engine.h"
+#include "platform/prefs/preference_store.h"
 
 namespace rp {
 

@@ -5,6 +5,7 @@
 #include "feedback/haptics_manager.h"
 #include "game_state/game_manager.h"
 #include "game_state/progress.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/tween/tween_system.h"
 #include "screens/daily_rewards.h"
 #include "track/ball_controller.h"

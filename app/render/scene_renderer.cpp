@@ -92,7 +92,7 @@ void SceneRenderer::BeginFrame() {
   unsorted_.clear();
   sorted_.clear();
   triangles_.clear();
-  std::erase_if(roads_, [](const Road& road) { return SlotTable<Component>::Instance().Get(road.path) == nullptr; });
+  std::erase_if(roads_, [](const Road& road) { return LookUpComponent(road.path) == nullptr; });
 }
 
 // The reference screen in output pixels.

@@ -5,6 +5,8 @@
 #include "app/component_types.h"
 #include "app/runner/headless_audio.h"
 #include "app/runner/headless_haptics.h"
+#include "platform/haptics/haptics.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/scene_io/state_dump.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/ui_input.h"

@@ -118,7 +118,7 @@ void ScriptPlayer::Set(const ScriptCommand& command) {
   const TypeInfo& type = *session_.registry().Find(target.type);
   Component* component = FirstActive(session_.engine(), type);
   if (!component) return Fail(command, "no active " + type.name);
-  LoadContext context(session_.engine(), nullptr, fileName_ + ":" + std::to_string(command.line));
+  LoadContext context(session_.engine().world(), nullptr, fileName_ + ":" + std::to_string(command.line));
   try {
     type.FindField(target.member)->load(component, Json::parse(command.value), context);
     context.ResolveAll();

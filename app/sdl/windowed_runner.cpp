@@ -15,6 +15,7 @@
 #include "app/sdl/sdl_input.h"
 #include "app/sdl/sdl_window.h"
 #include "app/user_folder.h"
+#include "platform/haptics/haptics.h"
 #include "platform/input/scripted_touch_source.h"
 #include "platform/plugins/reward_calendar.h"
 #include "platform/scene_io/scene_error.h"

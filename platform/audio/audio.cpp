@@ -41,7 +41,7 @@ void Audio::Stop(AudioSource& source) {
   if (output_) output_->Stopped(source);
 }
 
-void Audio::AfterRoutines() {
+void Audio::Step() {
   clock_ += engine_.time().unscaledDeltaTime();
   std::erase_if(playing_, [this](const Playing& p) {
     AudioSource* source = p.source.get();

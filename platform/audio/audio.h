@@ -30,11 +30,12 @@ class AudioOutput {
 // out from the clip's length and the pitch it was started with.
 class Audio : public EngineService {
  public:
+  static constexpr FrameStage kStage = FrameStage::SoundClock;  // finished sounds stop
   explicit Audio(Engine& engine);
 
   void SetOutput(std::unique_ptr<AudioOutput> output) { output_ = std::move(output); }
   size_t playingCount() const { return playing_.size(); }
-  void AfterRoutines() override;
+  void Step() override;
 
   AudioClipRef FindClip(std::string_view key) const;
   void KeepClip(std::string key, AudioClipRef clip);

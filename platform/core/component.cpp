@@ -1,6 +1,7 @@
 #include "platform/core/component.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/world.h"
 
 namespace rp {
 
@@ -23,8 +24,14 @@ std::string_view HookName(Hook hook) {
   return "hook";
 }
 
+RoutineFramePool* FramePoolOf(const Component& owner) {
+  Engine* engine = owner.object_ ? owner.object_->world().engine() : nullptr;
+  return engine ? &engine->routines().framePool() : nullptr;
+}
+
 Transform& Component::transform() const { return object_->transform(); }
 Engine& Component::engine() const { return object_->engine(); }
+World& Component::world() const { return object_->world(); }
 
 bool Component::IsActiveAndEnabled() const { return live_; }
 
@@ -32,9 +39,9 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (enabled) {
-    engine().Enable(*this);
+    world().Enable(*this);
   } else {
-    engine().Disable(*this);
+    world().Disable(*this);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <type_traits>
 
@@ -10,7 +11,9 @@ namespace rp {
 
 class Collider;
 class Engine;
+class World;
 class Routine;
+class RoutineFramePool;
 class SceneObject;
 class Transform;
 
@@ -32,7 +35,10 @@ class Component {
   SceneObject& object() const { return *object_; }
   Transform& transform() const;
   Engine& engine() const;
+  World& world() const;
   Handle handle() const { return handle_; }
+  // Components attached earlier in the same world have smaller numbers.
+  uint64_t attachOrder() const { return attachOrder_; }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -57,9 +63,11 @@ class Component {
   virtual void OnFieldsChanged() {}
 
  private:
-  friend class Engine;
+  friend class World;
+  friend RoutineFramePool* FramePoolOf(const Component& owner);
   SceneObject* object_ = nullptr;
   Handle handle_;
+  uint64_t attachOrder_ = 0;
   bool enabled_ = true;
   bool created_ = false;   // OnCreated has run
   bool live_ = false;      // OnEnabled has run and OnDisabled has not since
@@ -76,7 +84,7 @@ class Ref {
   Ref(T& target) : handle_(target.handle()) {}                        // NOLINT
 
   T* get() const {
-    Component* c = SlotTable<Component>::Instance().Get(handle_);
+    Component* c = LookUpComponent(handle_);
     return c ? static_cast<T*>(c) : nullptr;
   }
   T& operator*() const { return Require(); }

@@ -20,7 +20,7 @@ class FrameTime {
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
  private:
-  friend class Engine;
+  friend class FrameLoop;
   float deltaTime_ = 0.0f;
   float unscaledDeltaTime_ = 0.0f;
   double time_ = 0.0;

@@ -1,41 +1,49 @@
 #include "platform/core/routine.h"
 
 #include <new>
-#include <vector>
 
 namespace rp {
 namespace {
 
-constexpr std::size_t kBucketSize = 64;
-constexpr std::size_t kBuckets = 32;  // frames up to 2 KiB are recycled
+// Each frame starts with a header naming the pool it goes back to (or none).
+constexpr std::size_t kHeader = alignof(std::max_align_t);
 
-// Never destroyed: frames may still be handed back while the program shuts down.
-std::vector<void*>& FreeList(std::size_t bucket) {
-  static auto* lists = new std::vector<void*>[kBuckets];
-  return lists[bucket];
-}
+std::size_t BucketOf(std::size_t size, std::size_t bucketSize) { return (size + kHeader + bucketSize - 1) / bucketSize - 1; }
 
-std::size_t BucketOf(std::size_t size) { return (size + kBucketSize - 1) / kBucketSize - 1; }
+RoutineFramePool*& PoolSlot(void* block) { return *static_cast<RoutineFramePool**>(block); }
 
 }  // namespace
 
-void* Routine::promise_type::operator new(std::size_t size) {
-  const std::size_t bucket = BucketOf(size);
-  if (bucket >= kBuckets) return ::operator new(size);
-  auto& list = FreeList(bucket);
-  if (list.empty()) return ::operator new((bucket + 1) * kBucketSize);
-  void* frame = list.back();
-  list.pop_back();
-  return frame;
+RoutineFramePool::~RoutineFramePool() {
+  for (auto& list : free_) {
+    for (void* block : list) ::operator delete(block);
+  }
 }
 
-void Routine::promise_type::operator delete(void* frame, std::size_t size) {
-  const std::size_t bucket = BucketOf(size);
-  if (bucket >= kBuckets) {
-    ::operator delete(frame);
+void* RoutineFramePool::Allocate(std::size_t size, RoutineFramePool* pool) {
+  const std::size_t bucket = BucketOf(size, kBucketSize);
+  void* block = nullptr;
+  if (!pool || bucket >= kBuckets) {
+    block = ::operator new(size + kHeader);
+    pool = nullptr;
+  } else if (auto& list = pool->free_[bucket]; !list.empty()) {
+    block = list.back();
+    list.pop_back();
+  } else {
+    block = ::operator new((bucket + 1) * kBucketSize);
+  }
+  PoolSlot(block) = pool;
+  return static_cast<char*>(block) + kHeader;
+}
+
+void RoutineFramePool::Free(void* frame, std::size_t size) {
+  void* block = static_cast<char*>(frame) - kHeader;
+  RoutineFramePool* pool = PoolSlot(block);
+  if (!pool) {
+    ::operator delete(block);
     return;
   }
-  FreeList(bucket).push_back(frame);
+  pool->free_[BucketOf(size, kBucketSize)].push_back(block);
 }
 
 }  // namespace rp

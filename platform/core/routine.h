@@ -1,11 +1,38 @@
 #pragma once
 
+#include <array>
+#include <concepts>
 #include <coroutine>
 #include <cstddef>
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace rp {
+
+class Component;
+
+// Recycles the memory of routine frames, so starting routines in play allocates nothing once the
+// pool has warmed up. Each engine's routine runner has one; it outlives every frame it handed out.
+class RoutineFramePool {
+ public:
+  RoutineFramePool() = default;
+  RoutineFramePool(const RoutineFramePool&) = delete;
+  RoutineFramePool& operator=(const RoutineFramePool&) = delete;
+  ~RoutineFramePool();
+
+  // A frame of `size` bytes, from `pool` when there is one.
+  static void* Allocate(std::size_t size, RoutineFramePool* pool);
+  static void Free(void* frame, std::size_t size);
+
+ private:
+  static constexpr std::size_t kBucketSize = 64;
+  static constexpr std::size_t kBuckets = 32;  // frames up to 2 KiB are recycled
+  std::array<std::vector<void*>, kBuckets> free_;
+};
+
+// The pool of the engine that runs `owner`'s world; null when none does.
+RoutineFramePool* FramePoolOf(const Component& owner);
 
 // What a timed routine may wait for. Waits in seconds count game time, so a time scale of 0
 // holds them.
@@ -52,10 +79,14 @@ class Routine {
       return {};
     }
 
-    // Routine frames come from a free list, so starting routines in play allocates nothing
-    // once the list has warmed up.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* frame, std::size_t size);
+    // A routine that is a component's own operation takes its frame from that component's engine.
+    template <class Owner, class... Args>
+      requires std::derived_from<Owner, Component>
+    static void* operator new(std::size_t size, Owner& owner, Args&&...) {
+      return RoutineFramePool::Allocate(size, FramePoolOf(owner));
+    }
+    static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size, nullptr); }
+    static void operator delete(void* frame, std::size_t size) { RoutineFramePool::Free(frame, size); }
   };
   using Handle = std::coroutine_handle<promise_type>;
 

@@ -28,6 +28,7 @@ class RoutineRunner {
   void StopOwnedBy(Handle owner);
   void StopAll();
   size_t ActiveCount() const;
+  RoutineFramePool& framePool() { return framePool_; }
 
  private:
   struct Entry {
@@ -44,6 +45,7 @@ class RoutineRunner {
   void ResumeWhere(double now, bool endOfFrame);
   void Compact();
 
+  RoutineFramePool framePool_;  // first, so it outlives every entry's frame
   ErrorReport report_;
   std::vector<Entry> entries_;
   int depth_ = 0;

@@ -13,11 +13,13 @@ namespace rp {
 // A node of a scene: name, tag, active flag, transform and components.
 class SceneObject {
  public:
-  SceneObject(Engine& engine, std::string name);
+  SceneObject(World& world, std::string name);
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
 
-  Engine& engine() const { return engine_; }
+  World& world() const { return world_; }
+  // The engine that runs this object's world; bare worlds (template checks) have none.
+  Engine& engine() const;
   Handle handle() const { return handle_; }
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -69,8 +71,8 @@ class SceneObject {
   T& AddComponent(Args&&... args);
 
  private:
-  friend class Engine;
-  Engine& engine_;
+  friend class World;
+  World& world_;
   Handle handle_;
   std::string name_;
   std::string tag_ = "Untagged";
@@ -91,7 +93,7 @@ class ObjectRef {
   ObjectRef(SceneObject* target) : handle_(target ? target->handle() : Handle{}) {}  // NOLINT
   ObjectRef(SceneObject& target) : handle_(target.handle()) {}                        // NOLINT
 
-  SceneObject* get() const { return SlotTable<SceneObject>::Instance().Get(handle_); }
+  SceneObject* get() const { return LookUpObject(handle_); }
   SceneObject& operator*() const { return Require(); }
   SceneObject* operator->() const { return &Require(); }
   explicit operator bool() const { return get() != nullptr; }

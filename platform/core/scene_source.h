@@ -5,7 +5,7 @@
 
 namespace rp {
 
-class Engine;
+class World;
 
 // Where the scenes of the build list come from (scene files, or code in tests).
 class SceneSource {
@@ -15,7 +15,7 @@ class SceneSource {
   virtual std::string SceneName(int buildIndex) const = 0;
   // Builds the scene's objects with hooks held back. On bad data: throws SceneError naming the
   // file and place; whatever was built is then thrown away by the engine.
-  virtual void Build(int buildIndex, Engine& engine) = 0;
+  virtual void Build(int buildIndex, World& world) = 0;
 };
 
 struct SceneInfo {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/physics/physics_world.h"
 
 namespace rp {
 

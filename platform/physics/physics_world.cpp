@@ -25,17 +25,16 @@ void PhysicsWorld::Remove(Collider& collider) {
 }
 
 void PhysicsWorld::Step(Engine& engine) {
-  FindOverlaps();
+  FindOverlaps(engine.world());
   Dispatch(engine);
 }
 
-void PhysicsWorld::FindOverlaps() {
+void PhysicsWorld::FindOverlaps(const World& world) {
   live_.clear();
   bounds_.clear();
   shapes_.clear();
-  auto& table = SlotTable<Component>::Instance();
   for (Handle h : colliders_) {
-    auto* collider = static_cast<Collider*>(table.Get(h));
+    auto* collider = static_cast<Collider*>(world.ComponentAt(h));
     if (!collider) continue;
     live_.push_back(collider);
     shapes_.push_back(collider->WorldShape());
@@ -53,9 +52,9 @@ void PhysicsWorld::FindOverlaps() {
 
 namespace {
 
-Collider* ColliderFor(const std::vector<Handle>& byId, uint32_t id) {
+Collider* ColliderFor(const World& world, const std::vector<Handle>& byId, uint32_t id) {
   if (id >= byId.size()) return nullptr;
-  return static_cast<Collider*>(SlotTable<Component>::Instance().Get(byId[id]));
+  return static_cast<Collider*>(world.ComponentAt(byId[id]));
 }
 
 // Tells every live component on `self`'s object about `other`.
@@ -87,8 +86,8 @@ void Report(Engine& engine, Collider& a, Collider& b, bool began) {
 void PhysicsWorld::Dispatch(Engine& engine) {
   for (bool began : {false, true}) {
     for (ContactKey key : began ? began_ : ended_) {
-      Collider* a = ColliderFor(byId_, static_cast<uint32_t>(key >> 32));
-      Collider* b = ColliderFor(byId_, static_cast<uint32_t>(key & 0xffffffffu));
+      Collider* a = ColliderFor(engine.world(), byId_, static_cast<uint32_t>(key >> 32));
+      Collider* b = ColliderFor(engine.world(), byId_, static_cast<uint32_t>(key & 0xffffffffu));
       if (a && b) Report(engine, *a, *b, began);
     }
   }

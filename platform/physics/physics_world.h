@@ -11,6 +11,7 @@ namespace rp {
 
 class Collider;
 class Engine;
+class World;
 
 // Finds overlapping colliders once per physics step and reports the changes. Events are collected
 // first and dispatched afterwards, each re-checking that both colliders still exist. A collider
@@ -24,7 +25,7 @@ class PhysicsWorld {
   size_t ContactCount() const { return touching_; }
 
  private:
-  void FindOverlaps();
+  void FindOverlaps(const World& world);
   void Dispatch(Engine& engine);
 
   std::vector<Handle> colliders_;  // registration order

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/prefs/preference_store.h"
+
 namespace rp {
 namespace {
 

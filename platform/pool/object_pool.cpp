@@ -81,7 +81,7 @@ bool ObjectPool::IsOut(const SceneObject& object) const {
   return copy >= 0 && copies_[copy].out;
 }
 
-void ObjectPool::AfterRoutines() {
+void ObjectPool::Step() {
   const double now = engine_.time().time();
   // Index loop: a copy's OnDisabled may spawn or schedule more.
   for (size_t i = 0; i < pending_.size(); ++i) {

@@ -16,6 +16,7 @@ namespace rp {
 // out and taking back allocate nothing.
 class ObjectPool : public EngineService {
  public:
+  static constexpr FrameStage kStage = FrameStage::PoolReturns;  // copies whose delay is over go back
   explicit ObjectPool(Engine& engine) : engine_(engine) {}
 
   // A copy of `source` placed at `position` and `rotation`: world values when keepWorldPosition
@@ -35,7 +36,7 @@ class ObjectPool : public EngineService {
   // Handed out and not taken back yet.
   bool IsOut(const SceneObject& object) const;
 
-  void AfterRoutines() override;
+  void Step() override;
 
  private:
   struct Stock {

@@ -84,7 +84,7 @@ MaterialRef MaterialLibrary::Read(const std::string& name, const std::filesystem
   made->SetColor(Material::kBaseColor, Color{});
   try {
     const Json data = ReadJsonFile(path, name);
-    LoadContext inner(context.engine(), nullptr, name);
+    LoadContext inner(context.world(), nullptr, name);
     ReadMaterial(*made, data, inner);
   } catch (const SceneError& e) {
     context.Fail(std::string("material ") + e.what());

@@ -1,14 +1,14 @@
 #include "platform/scene_io/json_template.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 #include "platform/scene_io/load_context.h"
 #include "platform/scene_io/object_builder.h"
 #include "platform/scene_io/template_library.h"
 
 namespace rp {
 
-SceneObject& JsonTemplate::Build(Engine& engine) const {
-  LoadContext context(engine, &library_, name_);
+SceneObject& JsonTemplate::Build(World& world) const {
+  LoadContext context(world, &library_, name_);
   LoadContext::FileScope scope(context, name_);
   SceneObject& root = BuildObject(definition_, nullptr, context, library_);
   context.ResolveAll();

@@ -17,7 +17,7 @@ class JsonTemplate : public ObjectTemplate {
 
   const std::string& Name() const override { return name_; }
   const Json& definition() const { return definition_; }
-  SceneObject& Build(Engine& engine) const override;
+  SceneObject& Build(World& world) const override;
 
  private:
   std::string name_;

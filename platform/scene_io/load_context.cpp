@@ -31,8 +31,13 @@ SceneObject* ChildNamed(const SceneObject& parent, std::string_view name) {
 
 }  // namespace
 
-LoadContext::LoadContext(Engine& engine, TemplateLibrary* templates, std::string file)
-    : engine_(engine), templates_(templates), file_(std::move(file)) {}
+Engine& LoadContext::engine() const {
+  if (Engine* engine = world_.engine()) return *engine;
+  Fail("this value needs a running engine to load into");
+}
+
+LoadContext::LoadContext(World& world, TemplateLibrary* templates, std::string file)
+    : world_(world), templates_(templates), file_(std::move(file)) {}
 
 std::string LoadContext::JsonPath() const {
   std::string path;
@@ -90,7 +95,7 @@ void LoadContext::ResolveAll() {
 SceneObject& LoadContext::FindObject(std::string_view objectPath) const {
   // Outside any file being read (a script's `set`), paths name objects of the running game.
   if (!root_ && sceneRoots_.empty()) {
-    if (SceneObject* live = engine_.FindByPath(objectPath)) return *live;
+    if (SceneObject* live = world_.FindByPath(objectPath)) return *live;
     Fail("no object at \"" + std::string(objectPath) + "\"");
   }
   SceneObject* found = root_;

@@ -14,15 +14,18 @@ class ComponentRegistry;
 class Engine;
 class SceneObject;
 class TemplateLibrary;
+class World;
 
 // Where a value being read sits (file and JSON path) and how references in it are resolved.
 // References wait until every object of the scene or template copy exists; each is resolved
 // against the root that was in force when it was read: a template copy's root, or the scene.
 class LoadContext {
  public:
-  LoadContext(Engine& engine, TemplateLibrary* templates, std::string file);
+  LoadContext(World& world, TemplateLibrary* templates, std::string file);
 
-  Engine& engine() const { return engine_; }
+  World& world() const { return world_; }
+  // The engine whose services values load into (clips, materials); fails when the world has none.
+  Engine& engine() const;
   const std::string& file() const { return file_; }
   std::string JsonPath() const;
   [[noreturn]] void Fail(const std::string& message) const;
@@ -55,6 +58,7 @@ class LoadContext {
     SceneObject* root_;
   };
   int templateNesting = 0;  // guards against a template that contains itself
+  int objectNesting = 0;    // guards the builder's stack against objects nested without end
 
   void ResolveLater(std::function<void(LoadContext&)> fixup);
   void ResolveAll();
@@ -80,7 +84,7 @@ class LoadContext {
     std::function<void(LoadContext&)> resolve;
   };
 
-  Engine& engine_;
+  World& world_;
   TemplateLibrary* templates_;
   std::string file_;
   std::vector<std::string> steps_;

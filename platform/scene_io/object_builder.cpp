@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 #include "platform/scene_io/component_registry.h"
 #include "platform/scene_io/field_codecs.h"
 #include "platform/scene_io/json_template.h"
@@ -14,6 +14,8 @@ namespace rp {
 namespace {
 
 constexpr int kMaxTemplateNesting = 32;
+// Deep enough for any designed scene; a file nested deeper would overflow the builder's stack.
+constexpr int kMaxObjectNesting = 100;
 
 void CheckKeys(const Json& definition, std::initializer_list<std::string_view> allowed, LoadContext& context) {
   if (!definition.is_object()) context.Fail("expected an object, got " + JsonKindName(definition));
@@ -73,7 +75,7 @@ void BuildComponents(const Json& list, SceneObject& object, LoadContext& context
     LoadContext::Step step(context, i);
     CheckKeys(list[i], {"type", "enabled", "fields"}, context);
     const TypeInfo& info = ComponentType(list[i], registry, context);
-    Component& component = context.engine().AddComponent(object, info.make());
+    Component& component = context.world().AddComponent(object, info.make());
     LoadComponentFields(list[i], component, info, context);
   }
 }
@@ -177,13 +179,21 @@ std::string LineAndColumn(const std::string& text, size_t byte) {
 }  // namespace
 
 SceneObject& BuildObject(const Json& definition, SceneObject* parent, LoadContext& context, TemplateLibrary& templates) {
+  if (context.objectNesting >= kMaxObjectNesting) {
+    context.Fail("objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels");
+  }
+  ++context.objectNesting;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{context.objectNesting};
   if (definition.is_object() && definition.contains("template")) {
     return BuildInstance(definition, parent, context, templates);
   }
   CheckKeys(definition, {"name", "tag", "active", "position", "rotation", "scale", "components", "children"}, context);
   auto nameIt = definition.find("name");
   if (nameIt == definition.end() || !nameIt->is_string()) context.Fail("an object needs a \"name\"");
-  SceneObject& object = context.engine().CreateObject(nameIt->get<std::string>(), parent);
+  SceneObject& object = context.world().CreateObject(nameIt->get<std::string>(), parent);
   // A template's own paths start at its top object.
   if (context.root() == nullptr && context.templateNesting > 0) context.SetRoot(&object);
   if (!parent && context.templateNesting == 0) context.AddSceneRoot(object);

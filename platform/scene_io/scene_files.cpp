@@ -38,10 +38,10 @@ SceneFiles::SceneFiles(std::filesystem::path contentRoot, const ComponentRegistr
   if (scenes_.empty()) throw SceneError(kBuildList, "/scenes", "the build list is empty");
 }
 
-void SceneFiles::Build(int buildIndex, Engine& engine) {
+void SceneFiles::Build(int buildIndex, World& world) {
   const Entry& scene = scenes_.at(buildIndex);
   const Json definition = ReadJsonFile(templates_.contentRoot() / scene.file, scene.file);
-  LoadContext context(engine, &templates_, scene.file);
+  LoadContext context(world, &templates_, scene.file);
   const auto objects = definition.find("objects");
   if (!definition.is_object() || objects == definition.end() || !objects->is_array() || definition.size() != 1) {
     context.Fail("expected {\"objects\": [...]}");

@@ -21,7 +21,7 @@ class SceneFiles : public SceneSource {
 
   int SceneCount() const override { return static_cast<int>(scenes_.size()); }
   std::string SceneName(int buildIndex) const override { return scenes_.at(buildIndex).name; }
-  void Build(int buildIndex, Engine& engine) override;
+  void Build(int buildIndex, World& world) override;
   const std::string& SceneFile(int buildIndex) const { return scenes_.at(buildIndex).file; }
 
  private:

@@ -1,6 +1,7 @@
 #include "platform/scene_io/state_dump.h"
 
 #include "platform/core/engine.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/scene_io/component_registry.h"
 #include "platform/scene_io/field_codecs.h"
 

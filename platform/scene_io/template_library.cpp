@@ -1,6 +1,7 @@
 #include "platform/scene_io/template_library.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/world.h"
 #include "platform/scene_io/json_template.h"
 #include "platform/scene_io/load_context.h"
 #include "platform/scene_io/object_builder.h"
@@ -38,11 +39,12 @@ TemplateRef TemplateLibrary::Load(std::string_view file, LoadContext& context) {
   auto made = std::make_shared<JsonTemplate>(name, std::move(definition), *this);
   // Listed before the trial build, so templates that refer to each other do not loop.
   loaded_.emplace(name, made);
-  // A trial build in an engine of its own finds every fault now instead of mid-game.
-  Engine scratch;
-  auto hold = scratch.HoldHooks();
+  // A trial build in a world of its own finds every fault now instead of mid-game; it loads clips
+  // and materials into the engine's own services, which keep them for the real copies.
+  World trial(context.engine());
+  auto hold = trial.HoldHooks();
   try {
-    made->Build(scratch);
+    made->Build(trial);
   } catch (...) {
     hold.Discard();
     loaded_.erase(name);

@@ -87,7 +87,7 @@ TweenSystem::Run& TweenSystem::FreeRun() {
   return run;
 }
 
-void TweenSystem::AfterRoutines() {
+void TweenSystem::Step() {
   const double now = engine_.time().time();
   const long frame = engine_.time().frameCount();
   advancing_ = true;

@@ -21,6 +21,7 @@ namespace rp {
 // (a `this` and an ObjectRef, say); larger ones cost a heap allocation each time MoveTo is called.
 class TweenSystem : public EngineService {
  public:
+  static constexpr FrameStage kStage = FrameStage::Tweens;  // tweens advance
   explicit TweenSystem(Engine& engine);
 
   // Plays every active and enabled Tween with this id that has not been played yet.
@@ -32,7 +33,7 @@ class TweenSystem : public EngineService {
   // Raised once per PlayById, with the id, whether or not any tween had it.
   Signal<std::string_view> played;
 
-  void AfterRoutines() override;
+  void Step() override;
 
   // Tweens are kept here while they are active and enabled; they add and drop themselves.
   void Add(Tween& tween) { tweens_.push_back(&tween); }

@@ -32,7 +32,7 @@ Button* UiInput::InteractableAt(glm::vec2 screenPoint) const {
   return button && button->interactable ? button : nullptr;
 }
 
-void UiInput::AfterRoutines() {
+void UiInput::Step() {
   const Input& input = engine_.input();
   if (input.TouchCount() == 0) return Release();
   const Touch& touch = input.GetTouch(0);

@@ -16,6 +16,7 @@ namespace rp {
 // below it. Made by the first interface element enabled, if the session has not made it already.
 class UiInput : public EngineService {
  public:
+  static constexpr FrameStage kStage = FrameStage::Presses;  // a finger lifted on the button it went down on presses it
   explicit UiInput(Engine& engine);
   ~UiInput() override;
   UiInput(const UiInput&) = delete;
@@ -25,7 +26,7 @@ class UiInput : public EngineService {
   UiElement* TopAt(glm::vec2 screenPoint) const;
   bool IsOverUi(glm::vec2 screenPoint) const { return TopAt(screenPoint) != nullptr; }
 
-  void AfterRoutines() override;
+  void Step() override;
 
   // Elements are kept here while they are active and enabled; they add and drop themselves.
   void Add(UiElement& element) { elements_.push_back(&element); }

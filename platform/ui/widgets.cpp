@@ -9,11 +9,6 @@
 
 namespace rp {
 
-uint64_t UiElement::NextStackingOrder() {
-  static uint64_t next = 0;
-  return ++next;
-}
-
 bool UiElement::Contains(glm::vec2 screenPoint) const {
   const glm::vec3 centre = transform().position();
   const glm::vec3 scale = transform().lossyScale();

@@ -23,14 +23,10 @@ class UiElement : public Component {
   bool Contains(glm::vec2 screenPoint) const;
   // Whether a touch on this element is taken by the interface instead of the game.
   virtual bool BlocksPointer() const { return false; }
-  uint64_t stackingOrder() const { return stackingOrder_; }
+  uint64_t stackingOrder() const { return attachOrder(); }
 
   void OnEnabled() override;
   void OnDisabled() override;
-
- private:
-  static uint64_t NextStackingOrder();
-  uint64_t stackingOrder_ = NextStackingOrder();
 };
 
 // A text label of the user interface. Rich text labels may carry inline tags such as <b>.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/runner/headless_audio.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/scene_io/scene_error.h"
 #include "tests/support/code_scenes.h"
 #include "tests/support/recording_audio.h"
@@ -229,7 +230,7 @@ TEST_F(AudioManagerTest, TheLastManagerToClaimServesAndOnlyEnabledOnesClaimOnLoa
 }
 
 TEST_F(AudioManagerTest, SceneDataFillsTheTableWithDefaultsAndKeepsRunTimeFieldsOut) {
-  LoadContext context(engine, nullptr, "scenes/level.json");
+  LoadContext context(engine.world(), nullptr, "scenes/level.json");
   AudioManager manager;
   LoadDescribedFields(DescriptionOf<AudioManager>(), &manager, Json::parse(R"({
       "mixerGroup": "SFX",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_state/progress.h"
+#include "platform/prefs/preference_store.h"
 #include "tests/support/level_fixture.h"
 
 namespace rp {

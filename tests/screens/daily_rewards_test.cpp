@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/prefs/preference_store.h"
 #include "tests/support/screens_fixture.h"
 
 namespace rp {

@@ -18,7 +18,7 @@ class CodeScenes : public SceneSource {
   explicit CodeScenes(std::vector<Scene> scenes) : scenes_(std::move(scenes)) {}
   int SceneCount() const override { return static_cast<int>(scenes_.size()); }
   std::string SceneName(int index) const override { return scenes_.at(index).name; }
-  void Build(int index, Engine& engine) override { scenes_.at(index).build(engine); }
+  void Build(int index, World& world) override { scenes_.at(index).build(*world.engine()); }
 
  private:
   std::vector<Scene> scenes_;

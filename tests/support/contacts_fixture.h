@@ -17,8 +17,8 @@ class BuiltTemplate : public ObjectTemplate {
   explicit BuiltTemplate(std::string name, std::function<void(SceneObject&)> fill = {})
       : name_(std::move(name)), fill_(std::move(fill)) {}
   const std::string& Name() const override { return name_; }
-  SceneObject& Build(Engine& engine) const override {
-    SceneObject& made = engine.CreateObject(name_);
+  SceneObject& Build(World& world) const override {
+    SceneObject& made = world.CreateObject(name_);
     if (fill_) fill_(made);
     return made;
   }

@@ -29,7 +29,7 @@ class CodeTemplate : public ObjectTemplate {
  public:
   explicit CodeTemplate(std::string name) : name_(std::move(name)) {}
   const std::string& Name() const override { return name_; }
-  SceneObject& Build(Engine& engine) const override { return engine.CreateObject(name_); }
+  SceneObject& Build(World& world) const override { return world.CreateObject(name_); }
 
  private:
   std::string name_;

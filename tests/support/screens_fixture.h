@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/haptics/haptics.h"
 #include "platform/plugins/reward_calendar.h"
 #include "platform/tween/tween.h"
 #include "screens/daily_rewards.h"

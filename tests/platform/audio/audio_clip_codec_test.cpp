@@ -27,7 +27,7 @@ class ClipField : public ::testing::Test {
   ComponentRegistry registry;
   TemplateLibrary library{content.path(), registry};
   Engine engine;
-  LoadContext context{engine, &library, "scenes/level.json"};
+  LoadContext context{engine.world(), &library, "scenes/level.json"};
 };
 
 TEST_F(ClipField, AFileIsReadOnceAndSharedByEveryoneWhoNamesIt) {
@@ -58,7 +58,7 @@ TEST_F(ClipField, ARecipeIsRenderedOnceForEveryWayOfWritingIt) {
 
 TEST_F(ClipField, NullMeansNoClipAndRecipesWorkOutsideContentButFilesDoNot) {
   EXPECT_EQ(Load(nullptr), nullptr);
-  LoadContext outside(engine, nullptr, "script");
+  LoadContext outside(engine.world(), nullptr, "script");
   EXPECT_TRUE(Load(Json::parse(R"({"recipe": "noise", "frequency": 2000})"), outside));
   try {
     Load("sounds/pop.wav", outside);

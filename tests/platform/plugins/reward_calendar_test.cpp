@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/prefs/preference_store.h"
 #include "tests/support/code_scenes.h"
 
 namespace rp {

@@ -16,7 +16,7 @@ using testing::TempFolder;
 // Reads material fields the way a scene file in `content` does.
 struct MaterialContent : ::testing::Test {
   MaterialRef Read(const Json& value) {
-    LoadContext context(engine, &library, "scenes/level.json");
+    LoadContext context(engine.world(), &library, "scenes/level.json");
     LoadContext::Step step(context, "sharedMaterial");
     MaterialRef out;
     FieldCodec<MaterialRef>::Load(out, value, context);
@@ -72,7 +72,7 @@ TEST_F(MaterialContent, BadMaterialDataNamesTheFileAndThePlace) {
 
 TEST_F(MaterialContent, OutsideContentOnlyMaterialsAlreadyReadCanBeNamed) {
   content.Write("materials/white.json", R"({"color": [1, 1, 1]})");
-  LoadContext script(engine, nullptr, "script");
+  LoadContext script(engine.world(), nullptr, "script");
   MaterialRef out;
   EXPECT_THROW(FieldCodec<MaterialRef>::Load(out, "materials/white.json", script), SceneError);
   MaterialRef read = Read("materials/white.json");

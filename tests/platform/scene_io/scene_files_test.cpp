@@ -5,6 +5,7 @@
 #include "app/component_types.h"
 #include "platform/path/track_path.h"
 #include "platform/physics/collider.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/scene_io/component_registry.h"
 #include "platform/scene_io/scene_error.h"
 #include "platform/scene_io/state_dump.h"

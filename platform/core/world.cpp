@@ -1,0 +1,334 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/type_name.h"
+
+namespace rp {
+namespace {
+
+// Pre-order list of `root` and everything below it.
+void CollectTree(SceneObject& root, std::vector<SceneObject*>& out) {
+  out.push_back(&root);
+  for (Transform* child : root.transform().children()) CollectTree(child->object(), out);
+}
+
+}  // namespace
+
+Component* LookUpComponent(Handle handle) { return handle.world ? handle.world->ComponentAt(handle) : nullptr; }
+SceneObject* LookUpObject(Handle handle) { return handle.world ? handle.world->ObjectAt(handle) : nullptr; }
+
+World::World() : ownLog_(std::make_unique<Log>()) {}
+World::World(Engine& engine) : engine_(&engine) {}
+World::~World() = default;
+
+Log& World::log() const { return engine_ ? engine_->log() : *ownLog_; }
+
+double World::Now() const { return engine_ ? engine_->time().time() : 0.0; }
+
+void World::ReportHookError(const Component& component, Hook hook, std::string_view what) {
+  log().Error(component.object().Path() + ": " + ClassName(typeid(component)) + " (" + std::string(HookName(hook)) +
+              "): " + std::string(what));
+}
+
+// ---- objects -------------------------------------------------------------------------------
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  SceneObject& object = *objects_.back();
+  object.handle_ = objectSlots_.Add(&object);
+  object.sceneIndex_ = parent ? parent->sceneIndex_ : sceneIndex_;
+  if (parent) object.transform_.SetParent(&parent->transform_, false);
+  if (holdDepth_ > 0) {
+    held_.push_back(object.handle_);
+  } else {
+    Wake(object);
+  }
+  return object;
+}
+
+Component& World::AddComponent(SceneObject& object, std::unique_ptr<Component> owned) {
+  Component& c = *owned;
+  c.object_ = &object;
+  c.handle_ = componentSlots_.Add(&c);
+  c.attachOrder_ = ++attachCount_;
+  object.components_.push_back(std::move(owned));
+  components_.push_back(&c);
+  if (object.awake_ && object.activeInHierarchy_) {
+    Create(c);
+    Enable(c);
+  }
+  return c;
+}
+
+void World::ReleaseHold() {
+  if (--holdDepth_ > 0) return;
+  std::vector<SceneObject*> woken;
+  for (Handle h : held_) {
+    if (SceneObject* o = ObjectAt(h)) woken.push_back(o);
+  }
+  held_.clear();
+  WakeObjects(woken);
+}
+
+void World::Wake(SceneObject& root) {
+  std::vector<SceneObject*> tree;
+  CollectTree(root, tree);
+  WakeObjects(tree);
+}
+
+// Every woken object knows whether it is active before the first hook runs, so a hook that looks
+// for another object of the same scene finds it wherever it stands in the file.
+void World::WakeObjects(const std::vector<SceneObject*>& woken) {
+  std::vector<SceneObject*> roots;
+  for (SceneObject* o : woken) {
+    if (!o->parent() || o->parent()->awake_) roots.push_back(o);
+  }
+  for (SceneObject* o : woken) o->awake_ = true;
+  for (SceneObject* root : roots) SetActiveFlags(*root);
+  for (SceneObject* o : woken) {
+    // Index loop: hooks may add components while we walk.
+    for (size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i) {
+      Component& c = *o->components_[i];
+      Create(c);
+      Enable(c);
+    }
+  }
+}
+
+// Sets the flags of a subtree without running hooks.
+void World::SetActiveFlags(SceneObject& object) {
+  SceneObject* parent = object.parent();
+  object.activeInHierarchy_ = object.activeSelf_ && (!parent || parent->activeInHierarchy_);
+  for (Transform* child : object.transform_.children()) SetActiveFlags(child->object());
+}
+
+void World::Create(Component& c) {
+  if (c.created_) return;
+  c.created_ = true;
+  Guard(c, Hook::Created, [&] { c.OnCreated(); });
+}
+
+void World::RefreshActivation(SceneObject& object) {
+  if (!object.awake_) return;
+  SceneObject* parent = object.parent();
+  const bool active = object.activeSelf_ && (!parent || parent->activeInHierarchy_);
+  if (active != object.activeInHierarchy_) {
+    object.activeInHierarchy_ = active;
+    // Index loops: hooks may add components or children while we walk.
+    for (size_t i = 0; i < object.components_.size() && object.activeInHierarchy_ == active; ++i) {
+      Component& c = *object.components_[i];
+      if (!active) {
+        Disable(c);
+        continue;
+      }
+      Create(c);
+      Enable(c);
+    }
+  }
+  auto& children = object.transform_.children();
+  for (size_t i = 0; i < children.size(); ++i) RefreshActivation(children[i]->object());
+}
+
+void World::Enable(Component& c) {
+  if (c.live_ || !c.enabled_ || !c.created_ || !c.object_->activeInHierarchy_) return;
+  c.live_ = true;
+  Guard(c, Hook::Enabled, [&] { c.OnEnabled(); });
+}
+
+void World::Disable(Component& c) {
+  if (!c.live_) return;
+  c.live_ = false;
+  if (engine_) engine_->routines().StopOwnedBy(c.handle_);
+  Guard(c, Hook::Disabled, [&] { c.OnDisabled(); });
+}
+
+SceneObject& World::Instantiate(const ObjectTemplate& source, glm::vec3 position, glm::quat rotation,
+                                SceneObject* parent, bool keepWorldPosition) {
+  HookHold hold(*this);
+  SceneObject& copy = source.Build(*this);
+  if (parent) {
+    copy.transform_.SetParent(&parent->transform_, false);
+    copy.sceneIndex_ = parent->sceneIndex_;
+  }
+  if (keepWorldPosition || !parent) {
+    copy.transform_.SetPosition(position);
+    copy.transform_.SetRotation(rotation);
+  } else {
+    copy.transform_.localPosition = position;
+    copy.transform_.localRotation = rotation;
+  }
+  return copy;
+}
+
+void World::Remove(SceneObject& object) {
+  if (object.removalRequested_) return;
+  object.removalRequested_ = true;
+  removals_.push_back(object.handle_);
+}
+
+void World::RemoveAfter(SceneObject& object, float seconds) {
+  delayedRemovals_.push_back({object.handle_, Now() + seconds});
+}
+
+void World::MarkSurvivesLoads(SceneObject& object) {
+  SceneObject* root = &object;
+  while (root->parent()) root = root->parent();
+  std::vector<SceneObject*> tree;
+  CollectTree(*root, tree);
+  for (SceneObject* o : tree) {
+    o->survivesLoads_ = true;
+    o->sceneIndex_ = -1;
+  }
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_) {
+    if (o->awake_ && o->activeInHierarchy_ && o->CompareTag(tag)) return o.get();
+  }
+  return nullptr;
+}
+
+SceneObject* World::FindByPath(std::string_view path) const {
+  for (const auto& o : objects_) {
+    if (o->awake_ && o->Path() == path) return o.get();
+  }
+  return nullptr;
+}
+
+// ---- frame stages ----------------------------------------------------------------------------
+
+// The count is taken first: components made during a stage wait for the next frame.
+void World::RunPhysicsHooks() {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component& c = *components_[i];
+    if (c.started_ && c.live_) Guard(c, Hook::PhysicsStep, [&] { c.OnPhysicsStep(); });
+  }
+}
+
+void World::RunFirstFrames() {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component& c = *components_[i];
+    if (c.started_ || !c.live_) continue;
+    c.started_ = true;
+    Guard(c, Hook::FirstFrame, [&] { c.OnFirstFrame(); });
+  }
+}
+
+void World::RunFrameHooks() {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component& c = *components_[i];
+    if (c.started_ && c.live_) Guard(c, Hook::Frame, [&] { c.OnFrame(); });
+  }
+}
+
+// ---- removal ---------------------------------------------------------------------------------
+
+// Frees what DestroyNow or DiscardHeld took out of the handle tables.
+void World::DropDeadEntries() {
+  std::erase_if(components_, [&](Component* c) { return componentSlots_.Get(c->handle_) != c; });
+  std::erase_if(objects_, [&](const auto& o) { return objectSlots_.Get(o->handle_) != o.get(); });
+}
+
+// Hooks run here may add components or objects, or ask for more removals: lists are walked by
+// index, and the tree is collected again before it is freed, so what they add goes with it.
+void World::DestroyNow(SceneObject& root) {
+  std::vector<SceneObject*>& tree = doomed_;  // reused, so removing objects in play allocates nothing
+  tree.clear();
+  CollectTree(root, tree);
+  for (SceneObject* o : tree) o->activeInHierarchy_ = false;
+  for (SceneObject* o : tree) {
+    for (size_t i = 0; i < o->components_.size(); ++i) Disable(*o->components_[i]);
+  }
+  for (SceneObject* o : tree) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.created_) Guard(c, Hook::Removed, [&] { c.OnRemoved(); });
+    }
+  }
+  root.transform_.SetParent(nullptr, false);
+  tree.clear();
+  CollectTree(root, tree);
+  for (SceneObject* o : tree) {
+    for (auto& c : o->components_) componentSlots_.Remove(c->handle_);
+    objectSlots_.Remove(o->handle_);
+    o->removalRequested_ = true;
+    o->awake_ = false;
+  }
+  DropDeadEntries();
+}
+
+void World::FlushRemovals() {
+  const double now = Now();
+  for (DelayedRemoval& delayed : delayedRemovals_) {
+    if (SceneObject* o = ObjectAt(delayed.object); o && now >= delayed.at) {
+      Remove(*o);
+      delayed.object = {};
+    }
+  }
+  std::erase_if(delayedRemovals_, [this](const DelayedRemoval& d) { return ObjectAt(d.object) == nullptr; });
+  while (!removals_.empty()) {
+    std::vector<Handle>& batch = removalBatch_;
+    batch.clear();
+    batch.swap(removals_);
+    // An entry whose object went with a parent earlier in the batch reads as missing.
+    for (Handle h : batch) {
+      if (SceneObject* o = ObjectAt(h)) DestroyNow(*o);
+    }
+  }
+}
+
+void World::DiscardHold() {
+  if (--holdDepth_ == 0) DiscardHeld();
+}
+
+void World::DiscardHeld() {
+  for (Handle h : held_) {
+    if (SceneObject* o = ObjectAt(h)) o->removalRequested_ = true;
+  }
+  for (Handle h : held_) {
+    SceneObject* o = ObjectAt(h);
+    if (!o) continue;
+    for (auto& c : o->components_) componentSlots_.Remove(c->handle_);
+    objectSlots_.Remove(o->handle_);
+    o->transform_.SetParent(nullptr, false);
+  }
+  held_.clear();
+  DropDeadEntries();
+}
+
+// ---- scene loads -----------------------------------------------------------------------------
+
+void World::BeginLoad() {
+  firstLoaded_ = objects_.size();
+  ++holdDepth_;
+}
+
+void World::AbortLoad() {
+  --holdDepth_;
+  DiscardHeld();
+}
+
+void World::CommitLoad(int buildIndex) {
+  // The old scene goes first, then the new one wakes up; survivors stay.
+  std::vector<Handle> oldRoots;
+  for (size_t i = 0; i < firstLoaded_; ++i) {
+    SceneObject& o = *objects_[i];
+    if (!o.survivesLoads_ && !o.parent() && o.awake_) oldRoots.push_back(o.handle_);
+  }
+  for (Handle h : oldRoots) {
+    if (SceneObject* root = ObjectAt(h)) DestroyNow(*root);
+  }
+  sceneIndex_ = buildIndex;
+  for (Handle h : held_) {
+    if (SceneObject* o = ObjectAt(h)) o->sceneIndex_ = buildIndex;
+  }
+  ReleaseHold();
+  FlushRemovals();  // copies that removed themselves while waking are gone before anyone is told
+}
+
+}  // namespace rp

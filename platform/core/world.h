@@ -1,0 +1,160 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/log.h"
+#include "platform/core/object_template.h"
+#include "platform/core/scene_object.h"
+
+namespace rp {
+
+class Engine;
+
+// Owns scene objects and their components, with the queues of their lifecycle: objects waiting to
+// wake, removals requested for the end of the frame, and removals due after a delay. Every queue
+// holds handles, so an entry whose target went first reads as missing instead of dangling.
+// A world run by an engine calls the hooks; a bare world (checking a template) builds and throws
+// away objects without running any.
+class World {
+ public:
+  World();
+  explicit World(Engine& engine);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // Null for a bare world.
+  Engine* engine() const { return engine_; }
+  Log& log() const;
+
+  // Objects made while hooks are held (scene building, template copies) wake together when the
+  // hold ends; otherwise they wake at once.
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  Component& AddComponent(SceneObject& object, std::unique_ptr<Component> component);
+
+  class HookHold {
+   public:
+    explicit HookHold(World& world) : world_(&world) { ++world.holdDepth_; }
+    HookHold(HookHold&& other) noexcept : world_(std::exchange(other.world_, nullptr)) {}
+    HookHold& operator=(HookHold&&) = delete;
+    ~HookHold() {
+      if (world_) world_->ReleaseHold();
+    }
+    // Throws away what was made during the hold without running any hook (bad scene data).
+    void Discard() {
+      if (World* w = std::exchange(world_, nullptr)) w->DiscardHold();
+    }
+
+   private:
+    World* world_;
+  };
+  [[nodiscard]] HookHold HoldHooks() { return HookHold(*this); }
+
+  SceneObject& Instantiate(const ObjectTemplate& source, glm::vec3 position, glm::quat rotation,
+                           SceneObject* parent = nullptr, bool keepWorldPosition = true);
+
+  // Removal happens at the end of the frame (with everything below the object); until then the
+  // object is still found and seen by every handler.
+  void Remove(SceneObject& object);
+  void RemoveAfter(SceneObject& object, float seconds);
+  void MarkSurvivesLoads(SceneObject& object);
+
+  const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+  SceneObject* FindWithTag(std::string_view tag) const;
+  SceneObject* FindByPath(std::string_view path) const;
+  template <class T>
+  T* FindFirst() const {
+    for (Component* c : components_) {
+      if (c->object().activeInHierarchy()) {
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+      }
+    }
+    return nullptr;
+  }
+
+  SceneObject* ObjectAt(Handle handle) const { return objectSlots_.Get(handle); }
+  Component* ComponentAt(Handle handle) const { return componentSlots_.Get(handle); }
+
+  // Calls `f` on behalf of `component` in `hook`; a MissingReference or other error is logged with
+  // the object, component and hook, and the caller goes on.
+  template <class F>
+  void Guard(Component& component, Hook hook, F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      ReportHookError(component, hook, e.what());
+    }
+  }
+  void ReportHookError(const Component& component, Hook hook, std::string_view what);
+
+  // Frame stages that walk the components, in creation order.
+  void RunPhysicsHooks();
+  void RunFirstFrames();
+  void RunFrameHooks();
+  // Requests the delayed removals that are due, then removes every requested object.
+  void FlushRemovals();
+
+  // A scene load builds the new scene under a hold (BeginLoad), then either throws it away
+  // without a hook (AbortLoad) or swaps it in (CommitLoad): the old scene's objects, all but the
+  // survivors, are removed and the new ones wake. Removals that the old scene's hooks requested for
+  // survivors stay queued.
+  void BeginLoad();
+  void AbortLoad();
+  void CommitLoad(int buildIndex);
+
+ private:
+  friend class Component;
+  friend class SceneObject;
+
+  void ReleaseHold();
+  void DiscardHold();
+  void Wake(SceneObject& root);
+  void WakeObjects(const std::vector<SceneObject*>& woken);
+  void Create(Component& c);
+  void RefreshActivation(SceneObject& object);
+  void SetActiveFlags(SceneObject& object);
+  void Enable(Component& c);
+  void Disable(Component& c);
+  void DestroyNow(SceneObject& root);
+  void DiscardHeld();
+  void DropDeadEntries();
+  double Now() const;
+
+  Engine* engine_ = nullptr;
+  std::unique_ptr<Log> ownLog_;  // a bare world's
+  SlotTable<SceneObject> objectSlots_{this};
+  SlotTable<Component> componentSlots_{this};
+  uint64_t attachCount_ = 0;
+  int sceneIndex_ = -1;
+  size_t firstLoaded_ = 0;  // the first object built by the load in progress
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Component*> components_;  // creation order; hooks run in this order
+  std::vector<Handle> held_;            // made during a hold, not yet woken
+  int holdDepth_ = 0;
+
+  struct DelayedRemoval {
+    Handle object;
+    double at;
+  };
+  std::vector<Handle> removals_;
+  std::vector<Handle> removalBatch_;
+  std::vector<SceneObject*> doomed_;
+  std::vector<DelayedRemoval> delayedRemovals_;
+};
+
+template <class T, class... Args>
+T& SceneObject::AddComponent(Args&&... args) {
+  return static_cast<T&>(world_.AddComponent(*this, std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+}  // namespace rp
