@@ -4,6 +4,7 @@
 
 #include "app/render/scene_renderer.h"
 #include "app/render/ui_renderer.h"
+#include "platform/render/renderer.h"
 
 namespace rp {
 
@@ -11,11 +12,11 @@ class Engine;
 
 // One whole frame into an SDL renderer, window or memory alike: the clear, the 3D world, then the
 // user interface on top. Presenting is left to the caller, so a screenshot can read the frame first.
-class FrameRenderer {
+class FrameRenderer : public Renderer {
  public:
   explicit FrameRenderer(SDL_Renderer* renderer) : renderer_(renderer), scene_(renderer) {}
 
-  void Draw(Engine& engine);
+  void Draw(Engine& engine) override;
 
  private:
   SDL_Renderer* renderer_;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/render/frame_renderer.h"
+#include "platform/core/engine.h"
 #include "platform/render/camera.h"
 
 #pragma GCC diagnostic push
@@ -44,15 +45,31 @@ OffscreenFrame::~OffscreenFrame() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-bool RenderScreenshot(Engine& engine, const std::filesystem::path& file, std::string& error) {
-  OffscreenFrame frame(static_cast<int>(Camera::kScreenWidth), static_cast<int>(Camera::kScreenHeight));
-  if (!frame.renderer()) {
-    error = frame.error();
+ScreenshotRenderer::ScreenshotRenderer(long frame)
+    : frame_to_draw_(frame), frame_(static_cast<int>(Camera::kScreenWidth), static_cast<int>(Camera::kScreenHeight)) {
+  if (ok()) drawer_ = std::make_unique<FrameRenderer>(frame_.renderer());
+}
+
+ScreenshotRenderer::~ScreenshotRenderer() = default;
+
+void ScreenshotRenderer::Draw(Engine& engine) {
+  const long frame = engine.time().frameCount();
+  if (!drawer_ || (frame != frame_to_draw_ && !engine.quitRequested())) return;
+  drawer_->Draw(engine);
+  drawn_ = frame;
+}
+
+void ScreenshotRenderer::DrawLastFrame(Engine& engine) {
+  if (!drawer_ || drawn_ == engine.time().frameCount() - 1) return;
+  drawer_->Draw(engine);
+}
+
+bool ScreenshotRenderer::Save(const std::filesystem::path& file, std::string& error) const {
+  if (!ok()) {
+    error = frame_.error();
     return false;
   }
-  FrameRenderer drawer(frame.renderer());
-  drawer.Draw(engine);
-  return SaveScreenshot(frame.renderer(), file, error);
+  return SaveScreenshot(frame_.renderer(), file, error);
 }
 
 }  // namespace rp

@@ -3,11 +3,15 @@
 #include <SDL2/SDL.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "platform/render/renderer.h"
 
 namespace rp {
 
 class Engine;
+class FrameRenderer;
 
 // Writes what `renderer` has drawn so far as a PNG; false with `error` naming the file when it fails.
 bool SaveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error);
@@ -31,7 +35,27 @@ class OffscreenFrame {
   std::string error_;
 };
 
-// Draws the engine's current frame at the 720 x 1280 reference size in memory and writes it as a PNG.
-bool RenderScreenshot(Engine& engine, const std::filesystem::path& file, std::string& error);
+// The picture of a headless run: drawn in memory at the 720 x 1280 reference size, in the draw stage
+// of the frame it waits for (or of a frame that asks to quit), so it shows what a window would have
+// shown then.
+class ScreenshotRenderer : public Renderer {
+ public:
+  explicit ScreenshotRenderer(long frame);
+  ~ScreenshotRenderer() override;
+
+  // Null when the picture could not be made.
+  const std::string& error() const { return frame_.error(); }
+  bool ok() const { return frame_.renderer() != nullptr; }
+  void Draw(Engine& engine) override;
+  // Draws now unless the frame that ran last was drawn already (a run that ended early).
+  void DrawLastFrame(Engine& engine);
+  bool Save(const std::filesystem::path& file, std::string& error) const;
+
+ private:
+  long frame_to_draw_;
+  long drawn_ = -1;
+  OffscreenFrame frame_;
+  std::unique_ptr<FrameRenderer> drawer_;
+};
 
 }  // namespace rp

@@ -9,7 +9,6 @@
 #include "platform/prefs/preference_store.h"
 #include "platform/scene_io/state_dump.h"
 #include "platform/tween/tween_system.h"
-#include "platform/ui/ui_input.h"
 
 namespace rp {
 
@@ -36,13 +35,16 @@ GameSession::GameSession(const Settings& settings, EventLog& events) : events_(e
   engine.sceneLoaded.Subscribe([this, &engine](const SceneInfo& scene, LoadMode) {
     events_.Write(engine.time().frameCount(), "scene", {{"index", scene.index}, {"name", scene.name}});
   });
-  engine.Service<UiInput>();
   engine.Service<TweenSystem>().played.Subscribe([this, &engine](std::string_view id) {
     if (events_.enabled()) events_.Write(engine.time().frameCount(), "tween", {{"id", id}});
   });
 }
 
-GameSession::~GameSession() = default;
+// Class-level fields may point into this session's world: they must not outlive it.
+GameSession::~GameSession() {
+  engine_.reset();
+  registry_.ResetClassFields();
+}
 
 std::optional<int> GameSession::Resolve(const SceneChoice& choice, std::string& error) const {
   if (choice.index) {

@@ -58,15 +58,22 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
   if (!session->Start(*first)) return 1;
   const long frames = options.frames.value_or(kDefaultHeadlessFrames);
   const float frameTime = 1.0f / static_cast<float>(options.fps);
+  std::unique_ptr<ScreenshotRenderer> picture;
+  if (!options.screenshot.empty()) {
+    picture = std::make_unique<ScreenshotRenderer>(frames - 1);
+    engine.SetRenderer(picture.get());
+  }
   while (engine.time().frameCount() < frames && !engine.quitRequested()) {
     player.ApplyFrame(engine.time().frameCount());
     if (engine.quitRequested()) break;
     engine.RunFrame(frameTime);
   }
+  engine.SetRenderer(nullptr);
   events.Write(engine.time().frameCount(), "quit");
   session->Save();
   if (!options.dump.empty() && !WriteDump(options.dump, engine, session->registry(), err)) return 1;
-  if (!options.screenshot.empty() && !RenderScreenshot(engine, options.screenshot, error)) {
+  if (picture) picture->DrawLastFrame(engine);
+  if (picture && !picture->Save(options.screenshot, error)) {
     err << "rollpath: " << error << "\n";
     return 1;
   }

@@ -132,7 +132,7 @@ int Prepare(const RunOptions& options, Prepared& p, std::ostream& err) {
   return 0;
 }
 
-void Play(Run& run, ScriptPlayer& player, FrameRenderer& renderer, std::optional<long> frames) {
+void Play(Run& run, ScriptPlayer& player, std::optional<long> frames) {
   Engine& engine = run.engine;
   FramePacer pacer;
   float frameTime = 1.0f / kDefaultFrameRate;
@@ -141,7 +141,6 @@ void Play(Run& run, ScriptPlayer& player, FrameRenderer& renderer, std::optional
     player.ApplyFrame(engine.time().frameCount());
     if (engine.quitRequested()) break;
     engine.RunFrame(frameTime);
-    renderer.Draw(engine);
     SDL_RenderPresent(run.window.renderer());
     frameTime = GameFrameTime(pacer.EndFrame(PacedFramePeriod(engine.time().targetFrameRate(), run.window.vsync())));
   }
@@ -169,7 +168,9 @@ int RunWindowed(const RunOptions& options, std::ostream& out, std::ostream& err)
   bool shot = true;
   {
     FrameRenderer renderer(window->renderer());
-    Play(run, player, renderer, options.frames);
+    engine.SetRenderer(&renderer);
+    Play(run, player, options.frames);
+    engine.SetRenderer(nullptr);
     // The back buffer is undefined after presenting, so the last frame is drawn once more to be read.
     if (!options.screenshot.empty()) {
       renderer.Draw(engine);

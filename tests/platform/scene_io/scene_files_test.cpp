@@ -83,6 +83,12 @@ TEST_F(SceneFilesTest, TemplatesResolveTheirOwnPathsAndTakeOverridesFromTheScene
 }
 
 TEST_F(SceneFilesTest, BadDataIsReportedWithFileAndJsonPathAndNothingIsLeftBehind) {
+  // Deep enough to overflow the builder's stack if nothing stopped it.
+  std::string deep = R"({"objects": [)";
+  for (int i = 0; i < 10000; ++i) deep += R"({"name": "n", "children": [)";
+  deep += R"({"name": "leaf"})";
+  for (int i = 0; i < 10000; ++i) deep += "]}";
+  deep += "]}";
   content.Write("templates/loop.json", R"({"template": "templates/loop.json"})");
   content.Write("templates/broken.json", R"({"name": "B", "components": [{"type": "Slider", "fields": {"value": "x"}}]})");
   struct Case {
@@ -109,6 +115,8 @@ TEST_F(SceneFilesTest, BadDataIsReportedWithFileAndJsonPathAndNothingIsLeftBehin
       {R"({"objects": [{"name": "a", "components": [{"type": "GameManager", "fields": {"Coins": 3}}]}]})",
        "class-level field"},
       {"{\"objects\": [\n  {\"name\": }\n]}", "scenes/main.json: not valid JSON at line 2, column 12"},
+      {deep.c_str(), "scenes/main.json at /objects/0/children/0/children/0/"},
+      {deep.c_str(), "objects nest deeper than 100 levels"},
   };
   for (const Case& c : cases) {
     EXPECT_NE(Load(c.scene).find(c.expected), std::string::npos) << c.scene << "\n got: " << Load(c.scene);
