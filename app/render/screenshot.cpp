@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/render/frame_renderer.h"
-#include "platform/render/camera.h"
+#include "platform/render/reference_screen.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -45,7 +45,7 @@ OffscreenFrame::~OffscreenFrame() {
 }
 
 bool RenderScreenshot(Engine& engine, const std::filesystem::path& file, std::string& error) {
-  OffscreenFrame frame(static_cast<int>(Camera::kScreenWidth), static_cast<int>(Camera::kScreenHeight));
+  OffscreenFrame frame(static_cast<int>(kReferenceScreen.x), static_cast<int>(kReferenceScreen.y));
   if (!frame.renderer()) {
     error = frame.error();
     return false;

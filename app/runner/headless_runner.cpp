@@ -1,19 +1,14 @@
 #include "app/runner/headless_runner.h"
 
-
 #include "app/render/screenshot.h"
 #include "app/runner/game_session.h"
 #include "app/runner/script_player.h"
 #include "app/user_folder.h"
 #include "platform/input/scripted_touch_source.h"
+#include "platform/render/reference_screen.h"
 #include "platform/scene_io/scene_error.h"
 
 namespace rp {
-namespace {
-
-constexpr glm::vec2 kReferenceScreen{720.0f, 1280.0f};  // portrait reference resolution
-
-}  // namespace
 
 int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
   InputScript script;

@@ -17,6 +17,7 @@
 #include "app/user_folder.h"
 #include "platform/input/scripted_touch_source.h"
 #include "platform/plugins/reward_calendar.h"
+#include "platform/render/reference_screen.h"
 #include "platform/scene_io/scene_error.h"
 
 namespace rp {
