@@ -36,7 +36,8 @@ inline void StartRolling(Engine& engine) {
   UIManager::UIMInstance->OnStartGameUI();
   const long now = engine.time().frameCount();
   engine.SetInputSource(std::make_unique<ScriptedTouchSource>(
-      std::vector<ScriptedTouch>{{now + 160, ScriptedTouch::Action::Down, 0, kReferenceScreen * 0.5f}}, kReferenceScreen));
+      std::vector<ScriptedTouch>{{now + 160, ScriptedTouch::Action::Down, 0, kReferenceScreen * 0.5f}},
+      kReferenceScreen));
 }
 
 }  // namespace rp::bench

@@ -25,7 +25,9 @@ int PrepareRun(const RunOptions& options, PreparedRun& run, std::ostream& err) {
     run.script = std::move(parsed.script);
   }
   std::string error;
-  if (!options.events.empty() && !run.events.Open(options.events, error)) return err << "rollpath: " << error << "\n", 2;
+  if (!options.events.empty() && !run.events.Open(options.events, error)) {
+    return err << "rollpath: " << error << "\n", 2;
+  }
   try {
     run.session = std::make_unique<GameSession>(SessionSettings(options, err), run.events);
   } catch (const SceneError& e) {
@@ -49,8 +51,8 @@ int EndRun(const RunOptions& options, PreparedRun& run, std::ostream& err) {
 }
 
 int ReportRun(Engine& engine, std::string_view how, std::ostream& out) {
-  out << "rollpath: ran " << engine.time().frameCount() << " frames " << how << "; scene \"" << engine.activeScene().name
-      << "\" (build index " << engine.activeScene().index << ") at the end\n";
+  out << "rollpath: ran " << engine.time().frameCount() << " frames " << how << "; scene \""
+      << engine.activeScene().name << "\" (build index " << engine.activeScene().index << ") at the end\n";
   return engine.failedLoads() > 0 ? 1 : 0;
 }
 
