@@ -1,11 +1,14 @@
 # The two everyday commands: `make play` and `make test`. Each installs what is missing first.
+# `make ci` is what CI checks on top of `make test`.
 BUILD      ?= build
 TEST_BUILD ?= build/test
 BENCH_BUILD ?= build/bench
+GCC_BUILD   ?= build/ci-gcc
+CLANG_BUILD ?= build/ci-clang
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
-.PHONY: play test bench clean deps
+.PHONY: play test bench ci ci-gcc ci-clang format-check clean deps
 
 deps:
 	@bash scripts/deps.sh
@@ -26,6 +29,22 @@ bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DROLLPATH_TESTS=OFF -DROLLPATH_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@$(BENCH_BUILD)/rollpath_bench
+
+# A release build with GCC where every warning is an error, benchmarks included so they cannot
+# rot, with the tests run on it; a Clang build of everything, warnings as errors too; the layout check.
+ci: ci-gcc ci-clang format-check
+
+ci-gcc: deps
+	@cmake -S . -B $(GCC_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DROLLPATH_WERROR=ON -DROLLPATH_BENCH=ON >/dev/null
+	@cmake --build $(GCC_BUILD) -j $(JOBS)
+	@cd $(GCC_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+ci-clang: deps
+	@cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DROLLPATH_WERROR=ON -DROLLPATH_BENCH=ON >/dev/null
+	@cmake --build $(CLANG_BUILD) -j $(JOBS)
+
+format-check: deps
+	@bash scripts/check_format.sh
 
 clean:
 	rm -rf build

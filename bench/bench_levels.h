@@ -6,6 +6,7 @@
 #include "app/runner/game_session.h"
 #include "platform/input/scripted_touch_source.h"
 #include "platform/plugins/reward_calendar.h"
+#include "platform/render/reference_screen.h"
 #include "screens/ui_manager.h"
 
 namespace rp::bench {
@@ -35,7 +36,8 @@ inline void StartRolling(Engine& engine) {
   UIManager::UIMInstance->OnStartGameUI();
   const long now = engine.time().frameCount();
   engine.SetInputSource(std::make_unique<ScriptedTouchSource>(
-      std::vector<ScriptedTouch>{{now + 160, ScriptedTouch::Action::Down, 0, glm::vec2(360, 640)}}, glm::vec2(720, 1280)));
+      std::vector<ScriptedTouch>{{now + 160, ScriptedTouch::Action::Down, 0, kReferenceScreen * 0.5f}},
+      kReferenceScreen));
 }
 
 }  // namespace rp::bench

@@ -12,6 +12,7 @@
 #include "bench/allocation_counter.h"
 #include "bench/bench_levels.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/reference_screen.h"
 
 namespace rp {
 namespace {
@@ -32,7 +33,7 @@ int HeaviestLevel(GameSession& session) {
 struct DrawnLevel {
   EventLog events;
   GameSession session{GameSession::Settings{DefaultContentFolder(), {}, 0x5eed, nullptr}, events};
-  OffscreenFrame picture{720, 1280};
+  OffscreenFrame picture{static_cast<int>(kReferenceScreen.x), static_cast<int>(kReferenceScreen.y)};
   FrameRenderer drawer{picture.renderer()};
 
   DrawnLevel() {

@@ -1,7 +1,5 @@
 #include "dev/slidetest.h"
 
-#include "game_state/invincibility_meter.h"
-
 namespace rp {
 
 Ref<Slidetest> Slidetest::STInstance;
@@ -25,12 +23,12 @@ void Slidetest::OnDisabled() { engine().sceneLoaded.Unsubscribe(sceneLoadedToken
 void Slidetest::OnSceneLoaded() {
   SceneObject* ball = engine().FindWithTag("Player");
   cpi = ball ? ball->Find<CheckpointInvincibility>() : nullptr;
-  SetUpMeterDisplay(*this);
+  SetUpMeterDisplay();
 }
 
 void Slidetest::OnPhysicsStep() {
   // Inside a physics step the frame time is the step length: 1 per second of game time.
-  StepMeter(*this, *cpi, engine().time().deltaTime(), [] {});
+  StepMeter(*cpi, engine().time().deltaTime(), nullptr);
 }
 
 void Slidetest::VisitPickUpButton() { VisitPickUp += 5.0f; }
@@ -41,18 +39,11 @@ void Slidetest::Lvl1() { engine().RequestLoad(std::string("Lvl 1")); }
 void Slidetest::Describe(Describer<Slidetest>& d) {
   d.Doc("The invincibility meter for test scenes, stepped once per physics step, without sound.")
       .ClassField("STInstance", &Slidetest::STInstance, "the surviving instance")
-      .Field("VisitPickUp", &Slidetest::VisitPickUp, "meter fill")
-      .Field("InvincibilityTimeElapsed", &Slidetest::InvincibilityTimeElapsed, "invincibility left")
-      .Field("PickupForInvincibility", &Slidetest::PickupForInvincibility, "fill at which the ball becomes invincible")
-      .Field("InvincibilityDuration", &Slidetest::InvincibilityDuration, "full invincibility amount")
-      .Field("InvincibilitySlider", &Slidetest::InvincibilitySlider, "the invincibility bar")
-      .Field("Gradient1", &Slidetest::Gradient1, "colours the invincibility bar's fill")
-      .Field("InvincibilityFill", &Slidetest::InvincibilityFill, "the invincibility bar's fill image")
-      .Field("NotInvincibilityslider", &Slidetest::NotInvincibilityslider, "the meter bar")
-      .Field("Gradient2", &Slidetest::Gradient2, "colours the meter bar's fill")
-      .Field("NotInvincibilityFill", &Slidetest::NotInvincibilityFill, "the meter bar's fill image")
-      .Field("NotInvincibilityHUD", &Slidetest::NotInvincibilityHUD, "holder of the meter bar")
-      .Field("InvincibilityHUD", &Slidetest::InvincibilityHUD, "holder of the invincibility bar")
+      // The meter's fields in the order this component has always listed them.
+      .RecordFields<InvincibilityMeter>({"VisitPickUp", "InvincibilityTimeElapsed", "PickupForInvincibility",
+                                         "InvincibilityDuration", "InvincibilitySlider", "Gradient1",
+                                         "InvincibilityFill", "NotInvincibilityslider", "Gradient2",
+                                         "NotInvincibilityFill", "NotInvincibilityHUD", "InvincibilityHUD"})
       .Field("cpi", &Slidetest::cpi, "the ball's flag holder (looked up at every scene load)")
       .Operation("VisitPickUpButton", &Slidetest::VisitPickUpButton, "add 5 to the meter, as a checkpoint would")
       .Operation("gotoSc1", &Slidetest::gotoSc1, "load the scene \"sc 1\"")

@@ -1,7 +1,6 @@
 #include "game_state/game_manager.h"
 
 #include "feedback/audio_manager.h"
-#include "game_state/invincibility_meter.h"
 #include "game_state/progress.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/scene_io/field_codecs.h"
@@ -30,7 +29,7 @@ void GameManager::OnCreated() {
   engine().prefs().SetInt(keys::CurrentIndex, engine().activeScene().index);
   if (cpi.IsMissing()) {
     FindBall();
-    SetUpMeterDisplay(*this);
+    SetUpMeterDisplay();
   }
 }
 
@@ -42,7 +41,7 @@ void GameManager::OnDisabled() { engine().sceneLoaded.Unsubscribe(sceneLoadedTok
 
 void GameManager::OnSceneLoaded() {
   FindBall();
-  SetUpMeterDisplay(*this);
+  SetUpMeterDisplay();
   HighestLevel();
   VisitPickUp = 0.0f;
   StartGame = false;
@@ -70,7 +69,7 @@ void GameManager::OnFrame() {
   ShowLabels();
   if (cpi.IsMissing()) return;
   // The meter drains by the physics step length once per rendered frame, not by the frame time.
-  StepMeter(*this, *cpi, engine().time().physicsStep(), [] { AudioManager::instance->Play("InvincibilitySFX"); });
+  StepMeter(*cpi, engine().time().physicsStep(), [] { AudioManager::instance->Play("InvincibilitySFX"); });
 }
 
 void GameManager::ShowLabels() {
@@ -121,18 +120,7 @@ void GameManager::Describe(Describer<GameManager>& d) {
       .Field("cpi", &GameManager::cpi, "the ball's invincibility component (looked up)")
       .Field("bcs", &GameManager::bcs, "the ball's controller (looked up)")
       .Field("CurrentLevelText", &GameManager::CurrentLevelText, "shows LEVEL and \"CurrentIndex\"")
-      .Field("InvincibilityTimeElapsed", &GameManager::InvincibilityTimeElapsed, "invincibility left")
-      .Field("InvincibilityDuration", &GameManager::InvincibilityDuration, "full invincibility amount")
-      .Field("VisitPickUp", &GameManager::VisitPickUp, "meter fill")
-      .Field("PickupForInvincibility", &GameManager::PickupForInvincibility, "fill at which the ball becomes invincible")
-      .Field("NotInvincibilityHUD", &GameManager::NotInvincibilityHUD, "holder of the meter bar")
-      .Field("InvincibilityHUD", &GameManager::InvincibilityHUD, "holder of the invincibility bar")
-      .Field("InvincibilitySlider", &GameManager::InvincibilitySlider, "the invincibility bar")
-      .Field("Gradient1", &GameManager::Gradient1, "colours the invincibility bar's fill")
-      .Field("InvincibilityFill", &GameManager::InvincibilityFill, "the invincibility bar's fill image")
-      .Field("NotInvincibilityslider", &GameManager::NotInvincibilityslider, "the meter bar")
-      .Field("Gradient2", &GameManager::Gradient2, "colours the meter bar's fill")
-      .Field("NotInvincibilityFill", &GameManager::NotInvincibilityFill, "the meter bar's fill image")
+      .RecordFields<InvincibilityMeter>()
       .Field("CoinPickUpEffect", &GameManager::CoinPickUpEffect, "effect made by CoinPickUpToUI")
       .Field("CoinSpawnPos", &GameManager::CoinSpawnPos, "where CoinPickUpToUI places the effect, and its parent")
       .Field("SelectedSkinIndex", &GameManager::SelectedSkinIndex, "index of the selected skin")

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game_state/invincibility_meter.h"
 #include "platform/core/engine.h"
 #include "platform/scene_io/field_codecs.h"
-#include "platform/ui/gradient.h"
 #include "platform/ui/widgets.h"
 
 namespace rp {
@@ -13,7 +13,7 @@ class CheckpointInvincibility;
 // Lives for the whole run on the game root: records the level being played and the highest one
 // reached, holds the coin and key totals and the play flag, and finds the ball after every load.
 // Each level scene brings its own copy, which records the scene's build index and removes itself.
-class GameManager : public Component {
+class GameManager : public Component, public InvincibilityMeter {
  public:
   static Ref<GameManager> GameManagerInstance;
   bool StartGame = false;
@@ -28,18 +28,6 @@ class GameManager : public Component {
   Ref<CheckpointInvincibility> cpi;
   Ref<BallController> bcs;
   Ref<TextLabel> CurrentLevelText;
-  float InvincibilityTimeElapsed = 0.0f;
-  float InvincibilityDuration = 5.0f;
-  float VisitPickUp = 0.0f;
-  float PickupForInvincibility = 8.0f;
-  ObjectRef NotInvincibilityHUD;
-  ObjectRef InvincibilityHUD;
-  Ref<Slider> InvincibilitySlider;
-  Gradient Gradient1;
-  Ref<Image> InvincibilityFill;
-  Ref<Slider> NotInvincibilityslider;
-  Gradient Gradient2;
-  Ref<Image> NotInvincibilityFill;
   TemplateRef CoinPickUpEffect;
   ObjectRef CoinSpawnPos;
   int32_t SelectedSkinIndex = 0;

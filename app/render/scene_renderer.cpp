@@ -13,11 +13,12 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/reference_screen.h"
 
 namespace rp {
 namespace {
 
-constexpr float kWidth = Camera::kScreenWidth, kHeight = Camera::kScreenHeight;
+constexpr float kWidth = kReferenceScreen.x, kHeight = kReferenceScreen.y;
 // Triangles are cut this many view widths out, which keeps SDL's fixed-point edges in range
 // while sparing most triangles that cross the screen's edge a cut.
 constexpr float kGuardBand = 2.0f;

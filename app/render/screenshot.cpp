@@ -4,7 +4,7 @@
 
 #include "app/render/frame_renderer.h"
 #include "platform/core/engine.h"
-#include "platform/render/camera.h"
+#include "platform/render/reference_screen.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -46,7 +46,7 @@ OffscreenFrame::~OffscreenFrame() {
 }
 
 ScreenshotRenderer::ScreenshotRenderer(long frame)
-    : frame_to_draw_(frame), frame_(static_cast<int>(Camera::kScreenWidth), static_cast<int>(Camera::kScreenHeight)) {
+    : frame_to_draw_(frame), frame_(static_cast<int>(kReferenceScreen.x), static_cast<int>(kReferenceScreen.y)) {
   if (ok()) drawer_ = std::make_unique<FrameRenderer>(frame_.renderer());
 }
 

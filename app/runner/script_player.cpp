@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "app/runner/game_session.h"
+#include "platform/scene_io/component_lookup.h"
 #include "platform/scene_io/load_context.h"
 #include "platform/scene_io/scene_error.h"
 #include "platform/ui/button.h"
@@ -26,9 +27,7 @@ Target SplitTarget(const std::string& target) {
 
 Component* FirstActive(Engine& engine, const TypeInfo& type) {
   for (const auto& object : engine.objects()) {
-    for (const auto& c : object->components()) {
-      if (c->IsActiveAndEnabled() && std::type_index(typeid(*c)) == type.type) return c.get();
-    }
+    if (Component* c = FindExactType(*object, type.type, ComponentState::ActiveAndEnabled)) return c;
   }
   return nullptr;
 }

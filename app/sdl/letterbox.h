@@ -2,9 +2,9 @@
 
 #include <glm/vec2.hpp>
 
-namespace rp {
+#include "platform/render/reference_screen.h"
 
-inline constexpr glm::vec2 kReferenceScreen{720.0f, 1280.0f};  // portrait reference resolution
+namespace rp {
 
 // Where the reference screen lies in a window: the largest copy that keeps its aspect ratio,
 // centred, with bars on the two other sides. The drawing uses the same fit.

@@ -4,21 +4,19 @@
 
 #include <chrono>
 
-
 #include "app/render/frame_renderer.h"
 #include "app/render/screenshot.h"
-#include "app/runner/game_session.h"
+#include "app/runner/run_steps.h"
 #include "app/runner/script_player.h"
 #include "app/sdl/frame_pacing.h"
 #include "app/sdl/sdl_audio_output.h"
 #include "app/sdl/sdl_haptics.h"
 #include "app/sdl/sdl_input.h"
 #include "app/sdl/sdl_window.h"
-#include "app/user_folder.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input/scripted_touch_source.h"
 #include "platform/plugins/reward_calendar.h"
-#include "platform/scene_io/scene_error.h"
+#include "platform/render/reference_screen.h"
 
 namespace rp {
 namespace {
@@ -97,41 +95,6 @@ Run UseDevices(GameSession& session, SdlWindow& window, const InputScript& scrip
   return run;
 }
 
-struct Prepared {
-  InputScript script;
-  EventLog events;
-  std::unique_ptr<GameSession> session;
-  int firstScene = 0;
-};
-
-// What a windowed run needs before the window opens; the exit code when something is wrong.
-int Prepare(const RunOptions& options, Prepared& p, std::ostream& err) {
-  if (!options.input.empty()) {
-    ParsedScript parsed = LoadInputScript(options.input);
-    if (!parsed.error.empty()) return err << "rollpath: " << parsed.error << "\n", 2;
-    p.script = std::move(parsed.script);
-  }
-  std::string error;
-  if (!options.events.empty() && !p.events.Open(options.events, error)) return err << "rollpath: " << error << "\n", 2;
-  GameSession::Settings settings;
-  settings.contentDir = options.content.empty() ? DefaultContentFolder() : options.content;
-  settings.userDir = options.userdir.empty() ? DefaultUserFolder() : options.userdir;
-  settings.seed = options.seed.value_or(settings.seed);
-  settings.echo = &err;
-  try {
-    p.session = std::make_unique<GameSession>(settings, p.events);
-  } catch (const SceneError& e) {
-    return err << "rollpath: " << e.what() << "\n", 1;
-  }
-  const std::optional<int> first = p.session->Resolve(options.scene, error);
-  if (!first) return err << "rollpath: --scene: " << error << "\n", 2;
-  p.firstScene = *first;
-  if (std::string problem = ScriptPlayer::Check(p.script, options.input.string(), *p.session); !problem.empty()) {
-    return err << "rollpath: " << problem << "\n", 2;
-  }
-  return 0;
-}
-
 void Play(Run& run, ScriptPlayer& player, std::optional<long> frames) {
   Engine& engine = run.engine;
   FramePacer pacer;
@@ -150,8 +113,8 @@ void Play(Run& run, ScriptPlayer& player, std::optional<long> frames) {
 
 int RunWindowed(const RunOptions& options, std::ostream& out, std::ostream& err) {
   SdlVideo video;  // first made, last gone: the engine's outputs hold SDL devices
-  Prepared prepared;
-  if (const int code = Prepare(options, prepared, err); code != 0) return code;
+  PreparedRun prepared;
+  if (const int code = PrepareRun(options, prepared, err); code != 0) return code;
   GameSession& session = *prepared.session;
   Engine& engine = session.engine();
   std::string error;
@@ -177,13 +140,9 @@ int RunWindowed(const RunOptions& options, std::ostream& out, std::ostream& err)
       shot = SaveScreenshot(window->renderer(), options.screenshot, error);
     }
   }
-  prepared.events.Write(engine.time().frameCount(), "quit");
-  session.Save();
-  if (!options.dump.empty() && !WriteDump(options.dump, engine, session.registry(), err)) return 1;
+  if (const int code = EndRun(options, prepared, err); code != 0) return code;
   if (!shot) return err << "rollpath: " << error << "\n", 1;
-  out << "rollpath: ran " << engine.time().frameCount() << " frames in a window; scene \"" << engine.activeScene().name
-      << "\" (build index " << engine.activeScene().index << ") at the end\n";
-  return engine.failedLoads() > 0 ? 1 : 0;
+  return ReportRun(engine, "in a window", out);
 }
 
 }  // namespace rp

@@ -32,7 +32,7 @@ glm::vec2 Camera::HalfExtent() const {
   // Scene data may hold any angle; beyond these the view is degenerate.
   const float degrees = std::clamp(fieldOfView, 0.01f, 179.0f);
   const float halfHeight = std::tan(glm::radians(degrees) * 0.5f);
-  return {halfHeight * kScreenWidth / kScreenHeight, halfHeight};
+  return {halfHeight * kReferenceScreen.x / kReferenceScreen.y, halfHeight};
 }
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
@@ -41,13 +41,13 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
   const float depth = SafeDepth(local.z);
   const float ndcX = local.x / (depth * half.x);
   const float ndcY = local.y / (depth * half.y);
-  return {(ndcX + 1.0f) * 0.5f * kScreenWidth, (1.0f - ndcY) * 0.5f * kScreenHeight, local.z};
+  return {(ndcX + 1.0f) * 0.5f * kReferenceScreen.x, (1.0f - ndcY) * 0.5f * kReferenceScreen.y, local.z};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
   const glm::vec2 half = HalfExtent();
-  const float ndcX = screen.x / kScreenWidth * 2.0f - 1.0f;
-  const float ndcY = 1.0f - screen.y / kScreenHeight * 2.0f;
+  const float ndcX = screen.x / kReferenceScreen.x * 2.0f - 1.0f;
+  const float ndcY = 1.0f - screen.y / kReferenceScreen.y * 2.0f;
   const glm::vec3 local{ndcX * half.x * screen.z, ndcY * half.y * screen.z, screen.z};
   return transform().position() + transform().rotation() * local;
 }

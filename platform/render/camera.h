@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
+#include "platform/render/reference_screen.h"
 #include "platform/scene_io/field_codecs.h"
 
 namespace rp {
@@ -16,9 +17,6 @@ class Engine;
 // pixels, so a screen point can be used as a display position as it is.
 class Camera : public Component {
  public:
-  static constexpr float kScreenWidth = 720.0f;
-  static constexpr float kScreenHeight = 1280.0f;
-
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearPlane = 0.3f;
   float farPlane = 1000.0f;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -52,6 +54,9 @@ struct TypeInfo {
 template <class T, class Enable = void>
 struct FieldCodec;
 
+template <class T>
+const TypeInfo& DescriptionOf();
+
 template <class Owner>
 class Describer {
  public:
@@ -86,6 +91,25 @@ class Describer {
     return *this;
   }
 
+  // The fields of a described record that the type inherits, under the record's names, types and
+  // docs: all of them in the record's order, or the named ones in the order given.
+  template <class Record>
+  Describer& RecordFields() {
+    for (const FieldInfo& field : DescriptionOf<Record>().fields) AddRecordField<Record>(field);
+    return *this;
+  }
+
+  template <class Record>
+  Describer& RecordFields(std::initializer_list<std::string_view> names) {
+    const TypeInfo& record = DescriptionOf<Record>();
+    for (std::string_view name : names) {
+      const FieldInfo* field = record.FindField(name);
+      if (!field) throw std::logic_error(record.name + " has no field \"" + std::string(name) + "\"");
+      AddRecordField<Record>(*field);
+    }
+    return *this;
+  }
+
   Describer& Operation(std::string name, void (Owner::*operation)(), std::string doc = {}) {
     static_assert(std::is_base_of_v<Component, Owner>, "only components have operations");
     info_.operations.push_back({std::move(name), std::move(doc), [operation](Component& c) {
@@ -95,6 +119,19 @@ class Describer {
   }
 
  private:
+  template <class Record>
+  void AddRecordField(const FieldInfo& field) {
+    static_assert(std::is_base_of_v<Record, Owner>, "the record must be a base of the described type");
+    FieldInfo inherited = field;
+    inherited.load = [load = field.load](void* owner, const Json& value, LoadContext& context) {
+      load(static_cast<Record*>(static_cast<Owner*>(owner)), value, context);
+    };
+    inherited.dump = [dump = field.dump](const void* owner) {
+      return dump(static_cast<const Record*>(static_cast<const Owner*>(owner)));
+    };
+    info_.fields.push_back(std::move(inherited));
+  }
+
   TypeInfo& info_;
 };
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/core/world.h"
+#include "platform/scene_io/component_lookup.h"
 #include "platform/scene_io/component_registry.h"
 #include "platform/scene_io/field_codecs.h"
 #include "platform/scene_io/json_template.h"
@@ -119,13 +120,7 @@ void ApplyOverride(const Json& entry, SceneObject& instance, LoadContext& contex
     LoadContext::Step item(context, i);
     CheckKeys((*it)[i], {"type", "enabled", "fields"}, context);
     const TypeInfo& info = ComponentType((*it)[i], registry, context);
-    Component* existing = nullptr;
-    for (const auto& c : target->components()) {
-      if (std::type_index(typeid(*c)) == info.type) {
-        existing = c.get();
-        break;
-      }
-    }
+    Component* existing = FindExactType(*target, info.type);
     if (!existing) context.Fail("\"" + target->name() + "\" has no " + info.name + " to override");
     LoadComponentFields((*it)[i], *existing, info, context);
   }

@@ -3,6 +3,7 @@
 #include <typeindex>
 
 #include "platform/core/engine.h"
+#include "platform/scene_io/component_lookup.h"
 #include "platform/scene_io/component_registry.h"
 
 namespace rp {
@@ -25,13 +26,6 @@ void CheckBindingKeys(const Json& value, LoadContext& context) {
     LoadContext::Step step(context, key);
     context.Fail("unknown key \"" + key + "\" of a binding");
   }
-}
-
-Component* FindOfType(const SceneObject& object, std::type_index type) {
-  for (const auto& c : object.components()) {
-    if (std::type_index(typeid(*c)) == type) return c.get();
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -57,7 +51,7 @@ void FieldCodec<ButtonBinding>::Load(ButtonBinding& out, const Json& value, Load
   LoadContext::Step step(context, "object");
   context.ResolveLater([&out, componentType = type->type, typeName = type->name](LoadContext& c) {
     SceneObject& object = c.FindObject(out.object);
-    Component* target = FindOfType(object, componentType);
+    Component* target = FindExactType(object, componentType);
     if (!target) c.Fail("object \"" + out.object + "\" has no " + typeName);
     out.target = target;
   });

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/pool/pool_component.h"
+#include "tests/support/built_template.h"
 #include "tests/support/code_scenes.h"
-#include "tests/support/contacts_fixture.h"
 
 namespace rp {
 namespace {

@@ -7,8 +7,8 @@
 namespace rp {
 namespace {
 
-constexpr float kW = Camera::kScreenWidth;
-constexpr float kH = Camera::kScreenHeight;
+constexpr float kW = kReferenceScreen.x;
+constexpr float kH = kReferenceScreen.y;
 
 Camera& AddCamera(Engine& engine, const char* name, const char* tag = "MainCamera") {
   SceneObject& object = engine.CreateObject(name);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/component_types.h"
 #include "platform/path/track_path.h"
 #include "platform/physics/collider.h"
 #include "platform/prefs/preference_store.h"
@@ -12,7 +11,6 @@
 #include "platform/ui/widgets.h"
 #include "tests/support/code_scenes.h"
 #include "tests/support/temp_folder.h"
-#include "track/ball_controller.h"
 
 namespace rp {
 namespace {
@@ -20,10 +18,33 @@ namespace {
 using testing::LogCapture;
 using testing::TempFolder;
 
+// A component of the test's own with the kinds of field scenes fill in: a number, references to
+// components on other objects and a class-level value.
+class PathRider : public Component {
+ public:
+  static int32_t Laps;
+  Ref<TrackPath> trackPath;
+  Ref<SphereCollider> collider;
+  float speed = 0.0f;
+
+  static void ResetClassFields() { Laps = 0; }
+  static void Describe(Describer<PathRider>& d) {
+    d.ClassField("Laps", &PathRider::Laps)
+        .Field("trackPath", &PathRider::trackPath)
+        .Field("collider", &PathRider::collider)
+        .Field("speed", &PathRider::speed);
+  }
+};
+int32_t PathRider::Laps = 0;
+
 class SceneFilesTest : public ::testing::Test {
  protected:
   SceneFilesTest() {
-    RegisterAllComponents(registry);
+    registry.Register<TrackPath>();
+    registry.Register<SphereCollider>();
+    registry.Register<Slider>();
+    registry.Register<TextLabel>();
+    registry.Register<PathRider>();
     content.Write("build.json", R"({"scenes": [{"name": "Main", "file": "scenes/main.json"}]})");
   }
 
@@ -46,22 +67,22 @@ TEST_F(SceneFilesTest, BuildsObjectsComponentsAndReferences) {
     {"name": "Track", "position": [1, 0, 0],
      "components": [{"type": "TrackPath", "fields": {"points": [[0,0,0],[0,0,10]], "closed": false}}]},
     {"name": "Ball", "tag": "Player", "children": [{"name": "Body", "active": false}],
-     "components": [{"type": "BallController", "fields": {"trackPath": "Track", "NormalSpeed": 7.5}},
+     "components": [{"type": "PathRider", "fields": {"trackPath": "Track", "speed": 7.5}},
                     {"type": "SphereCollider", "enabled": false, "fields": {"radius": 0.25, "isTrigger": true}}]}
   ]})"),
             "");
   SceneObject* ball = engine.FindWithTag("Player");
   ASSERT_NE(ball, nullptr);
-  auto* controller = ball->Find<BallController>();
-  EXPECT_EQ(controller->NormalSpeed, 7.5f);
-  EXPECT_EQ(controller->trackPath.get(), engine.FindByPath("Track")->Find<TrackPath>());
+  auto* rider = ball->Find<PathRider>();
+  EXPECT_EQ(rider->speed, 7.5f);
+  EXPECT_EQ(rider->trackPath.get(), engine.FindByPath("Track")->Find<TrackPath>());
   EXPECT_FALSE(ball->Find<SphereCollider>()->enabled());
   EXPECT_FALSE(engine.FindByPath("Ball/Body")->activeSelf());
   EXPECT_EQ(engine.FindByPath("Track")->transform().position(), glm::vec3(1, 0, 0));
 }
 
 TEST_F(SceneFilesTest, TemplatesResolveTheirOwnPathsAndTakeOverridesFromTheScene) {
-  content.Write("templates/label.json", R"({"name": "Holder", "components": [{"type": "BallController",
+  content.Write("templates/label.json", R"({"name": "Holder", "components": [{"type": "PathRider",
       "fields": {"trackPath": "Inner"}}],
       "children": [{"name": "Inner", "components": [{"type": "TrackPath"}, {"type": "TextLabel", "fields": {"text": "a"}}]}]})");
   ASSERT_EQ(Load(R"({"objects": [
@@ -69,15 +90,15 @@ TEST_F(SceneFilesTest, TemplatesResolveTheirOwnPathsAndTakeOverridesFromTheScene
     {"template": "templates/label.json", "name": "First", "position": [0, 2, 0]},
     {"template": "templates/label.json", "name": "Second",
      "overrides": [{"object": "Inner", "components": [{"type": "TextLabel", "fields": {"text": "b"}}]},
-                   {"object": "", "components": [{"type": "BallController", "fields": {"trackPath": "Other"}}]}]}
+                   {"object": "", "components": [{"type": "PathRider", "fields": {"trackPath": "Other"}}]}]}
   ]})"),
             "");
   SceneObject* first = engine.FindByPath("First");
   SceneObject* second = engine.FindByPath("Second");
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first->transform().position().y, 2.0f);
-  EXPECT_EQ(first->Find<BallController>()->trackPath.get(), engine.FindByPath("First/Inner")->Find<TrackPath>());
-  EXPECT_EQ(second->Find<BallController>()->trackPath.get(), engine.FindByPath("Other")->Find<TrackPath>());
+  EXPECT_EQ(first->Find<PathRider>()->trackPath.get(), engine.FindByPath("First/Inner")->Find<TrackPath>());
+  EXPECT_EQ(second->Find<PathRider>()->trackPath.get(), engine.FindByPath("Other")->Find<TrackPath>());
   EXPECT_EQ(engine.FindByPath("First/Inner")->Find<TextLabel>()->text, "a");
   EXPECT_EQ(engine.FindByPath("Second/Inner")->Find<TextLabel>()->text, "b");
 }
@@ -102,9 +123,9 @@ TEST_F(SceneFilesTest, BadDataIsReportedWithFileAndJsonPathAndNothingIsLeftBehin
        "scenes/main.json at /objects/0/components/0/fields/vallue: unknown field \"vallue\" of Slider"},
       {R"({"objects": [{"name": "a", "components": [{"type": "TextLabel", "fields": {"fontSize": 2.5}}]}]})",
        "at /objects/0/components/0/fields/fontSize: expected a whole number"},
-      {R"({"objects": [{"name": "a", "components": [{"type": "BallController", "fields": {"trackPath": "Missing"}}]}]})",
+      {R"({"objects": [{"name": "a", "components": [{"type": "PathRider", "fields": {"trackPath": "Missing"}}]}]})",
        "at /objects/0/components/0/fields/trackPath: no object at \"Missing\""},
-      {R"({"objects": [{"name": "a", "components": [{"type": "BallController", "fields": {"trackPath": "a"}}]}]})",
+      {R"({"objects": [{"name": "a", "components": [{"type": "PathRider", "fields": {"trackPath": "a"}}]}]})",
        "object \"a\" has no TrackPath"},
       {R"({"objects": [{"name": "a", "colour": 1}]})", "at /objects/0/colour: unknown key \"colour\""},
       {R"({"objects": [{"template": "templates/none.json"}]})", "templates/none.json: cannot open the file"},
@@ -112,7 +133,7 @@ TEST_F(SceneFilesTest, BadDataIsReportedWithFileAndJsonPathAndNothingIsLeftBehin
       {R"({"objects": [{"template": "templates/loop.json"}]})", "templates nest too deep"},
       {R"({"objects": [{"template": "templates/broken.json"}]})",
        "templates/broken.json at /components/0/fields/value: expected a number, got text"},
-      {R"({"objects": [{"name": "a", "components": [{"type": "GameManager", "fields": {"Coins": 3}}]}]})",
+      {R"({"objects": [{"name": "a", "components": [{"type": "PathRider", "fields": {"Laps": 3}}]}]})",
        "class-level field"},
       {"{\"objects\": [\n  {\"name\": }\n]}", "scenes/main.json: not valid JSON at line 2, column 12"},
       {deep.c_str(), "scenes/main.json at /objects/0/children/0/children/0/"},
@@ -153,7 +174,7 @@ TEST_F(SceneFilesTest, DumpShowsEveryObjectWithDescribedFieldsAndReferencePaths)
   ASSERT_EQ(Load(R"({"objects": [
     {"name": "Track", "components": [{"type": "TrackPath", "fields": {"points": [[0,0,0],[0,0,0.1]]}}]},
     {"name": "Ball", "tag": "Player", "position": [0, 1, 0],
-     "components": [{"type": "BallController", "fields": {"trackPath": "Track", "speed": 0.1}}]}
+     "components": [{"type": "PathRider", "fields": {"trackPath": "Track", "speed": 0.1}}]}
   ]})"),
             "");
   engine.prefs().SetInt("Coins", 4);
@@ -165,10 +186,10 @@ TEST_F(SceneFilesTest, DumpShowsEveryObjectWithDescribedFieldsAndReferencePaths)
   EXPECT_EQ(ball["tag"], "Player");
   EXPECT_EQ(ball["position"], Json::parse("[0, 1, 0]"));
   const Json& fields = ball["components"][0]["fields"];
-  EXPECT_EQ(ball["components"][0]["type"], "BallController");
+  EXPECT_EQ(ball["components"][0]["type"], "PathRider");
   EXPECT_EQ(fields["trackPath"], "Track");
   EXPECT_EQ(fields["speed"].dump(), "0.1") << "floats print by their shortest form";
-  EXPECT_TRUE(fields["CheckpointInvincibility_Script"].is_null());
+  EXPECT_TRUE(fields["collider"].is_null());
 }
 
 }  // namespace

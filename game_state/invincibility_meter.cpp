@@ -1,0 +1,65 @@
+#include "game_state/invincibility_meter.h"
+
+#include <algorithm>
+
+#include "track/checkpoint_invincibility.h"
+
+namespace rp {
+
+void InvincibilityMeter::SetUpMeterDisplay() {
+  InvincibilityFill->color = Gradient1.Evaluate(1.0f);
+  InvincibilitySlider->SetMaxValue(InvincibilityDuration);
+  NotInvincibilityFill->color = Gradient2.Evaluate(1.0f);
+  NotInvincibilityslider->SetMaxValue(PickupForInvincibility);
+}
+
+void InvincibilityMeter::StepMeter(CheckpointInvincibility& flag, float step, void (*onFilled)()) {
+  // Clamped by hand: the bounds are scene data and need not be ordered.
+  const auto clamp = [](float v, float lo, float hi) { return std::min(std::max(v, lo), hi); };
+  InvincibilitySlider->SetValue(InvincibilityTimeElapsed);
+  NotInvincibilityslider->SetValue(VisitPickUp);
+  InvincibilityFill->color = Gradient1.Evaluate(InvincibilitySlider->normalizedValue());
+  NotInvincibilityFill->color = Gradient2.Evaluate(NotInvincibilityslider->normalizedValue());
+  if (!flag.isInvincible) {
+    VisitPickUp = clamp(VisitPickUp - step, 0.0f, PickupForInvincibility + 0.1f);
+    InvincibilityTimeElapsed = InvincibilityDuration;
+    NotInvincibilityHUD->SetActive(true);
+    if (VisitPickUp >= PickupForInvincibility) {
+      VisitPickUp = PickupForInvincibility;
+      if (onFilled) onFilled();
+      flag.isInvincible = true;
+    }
+  } else {
+    InvincibilityHUD->SetActive(true);
+    NotInvincibilityHUD->SetActive(false);
+    InvincibilityTimeElapsed = clamp(InvincibilityTimeElapsed - step, 0.0f, InvincibilityDuration + 0.1f);
+    VisitPickUp = 0.0f;
+    if (InvincibilityTimeElapsed <= 0.0f) {
+      flag.isInvincible = false;
+      InvincibilityHUD->SetActive(false);
+    }
+  }
+  if (!flag.isInvincible && VisitPickUp == 0.0f) {
+    NotInvincibilityHUD->SetActive(false);
+    InvincibilityHUD->SetActive(false);
+  }
+}
+
+void InvincibilityMeter::Describe(Describer<InvincibilityMeter>& d) {
+  d.Doc("The invincibility meter's values and bars.")
+      .Field("InvincibilityTimeElapsed", &InvincibilityMeter::InvincibilityTimeElapsed, "invincibility left")
+      .Field("InvincibilityDuration", &InvincibilityMeter::InvincibilityDuration, "full invincibility amount")
+      .Field("VisitPickUp", &InvincibilityMeter::VisitPickUp, "meter fill")
+      .Field("PickupForInvincibility", &InvincibilityMeter::PickupForInvincibility,
+             "fill at which the ball becomes invincible")
+      .Field("NotInvincibilityHUD", &InvincibilityMeter::NotInvincibilityHUD, "holder of the meter bar")
+      .Field("InvincibilityHUD", &InvincibilityMeter::InvincibilityHUD, "holder of the invincibility bar")
+      .Field("InvincibilitySlider", &InvincibilityMeter::InvincibilitySlider, "the invincibility bar")
+      .Field("Gradient1", &InvincibilityMeter::Gradient1, "colours the invincibility bar's fill")
+      .Field("InvincibilityFill", &InvincibilityMeter::InvincibilityFill, "the invincibility bar's fill image")
+      .Field("NotInvincibilityslider", &InvincibilityMeter::NotInvincibilityslider, "the meter bar")
+      .Field("Gradient2", &InvincibilityMeter::Gradient2, "colours the meter bar's fill")
+      .Field("NotInvincibilityFill", &InvincibilityMeter::NotInvincibilityFill, "the meter bar's fill image");
+}
+
+}  // namespace rp
