@@ -144,14 +144,14 @@ void UIManager::CloseAndGoToMenu() {
   SetPanels(*this, kMenuOnly);
 }
 
-void UIManager::VideoLevelSkip() { engine().RequestLoad(progress::WrappingAdd(CurrentIndex(), 1)); }
+void UIManager::VideoLevelSkip() { engine().RequestLoad(progress::SaturatingAdd(CurrentIndex(), 1)); }
 
 void UIManager::OnLevelCompleted() { SetPanels(*this, kLevelComplete); }
 
 void UIManager::LoadNextLevel() {
   HapticsManager::PlaySelection(engine());
   SetPanels(*this, kLeavingLevel);
-  engine().RequestLoad(progress::WrappingAdd(CurrentIndex(), 1));
+  engine().RequestLoad(progress::SaturatingAdd(CurrentIndex(), 1));
 }
 
 void UIManager::On5xClaim() { LoadNextLevel(); }

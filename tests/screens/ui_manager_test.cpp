@@ -271,7 +271,7 @@ TEST_P(WaysOutOfALevel, KeepOrTakeBackWhatTheAttemptCollected) {
   UIManager& ui = game.ui();
   ui.OnStartGameUI();
   for (int i = 0; i < 3; ++i) game.game.gm().CoinPickUpToUI();
-  progress::StoredWrite(prefs, "Keys", 1);
+  progress::StoredWrite(ui, "Keys", 1);
   ui.PreGameOver();
   game.loads = 0;
 
