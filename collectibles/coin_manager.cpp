@@ -15,7 +15,7 @@ template <class Animator>
 Describer<Animator>& DescribeFlights(Describer<Animator>& d) {
   return d.Field("ParentCanvas", &CoinFlights::ParentCanvas, "parent of the copies a burst spawns")
       .Field("animatedCoinTemplate", &CoinFlights::animatedCoinTemplate, "the pooled coin image of every flight")
-      .Field("target", &CoinFlights::target, "CoinManager: a single flight ends at this object's screen point")
+      .Field("target", &CoinFlights::target, "CoinManager's single flights end at this object's screen point; the near-copies do not read it")
       .Field("maxCoins", &CoinFlights::maxCoins, "not read")
       .Field("coinsQueue", &CoinFlights::coinsQueue, "not read")
       .Field("minAnimDuration", &CoinFlights::minAnimDuration, "shortest flight, seconds")

@@ -100,7 +100,7 @@ void CollectionEffect::Describe(Describer<CollectionEffect>& d) {
   d.Doc("The level-complete reward: a burst of coin images by level tier, 4 stored coins each, then the next level.")
       .Field("animatedCoinTemplate", &CollectionEffect::animatedCoinTemplate, "the pooled coin image of the burst")
       .Field("SpawnLocation", &CollectionEffect::SpawnLocation, "centre of the burst")
-      .Field("CanCollect", &CollectionEffect::CanCollect, "a collection may run; true again at every scene load")
+      .Field("CanCollect", &CollectionEffect::CanCollect, "a collection may run; set again when the level-complete screen comes up and at each load while enabled")
       .Field("CoinsAwardText", &CollectionEffect::CoinsAwardText, "shows the award from level 21 on")
       .Field("spread", &CollectionEffect::spread, "half-width of the scatter in x and y, screen pixels")
       .Field("Amount", &CollectionEffect::Amount, "images per collection up to level 20; twice from 21, three times from 41")
