@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_state/progress.h"
+#include "tests/support/coins_fixture.h"
 #include "tests/support/screens_fixture.h"
 
 namespace rp {
@@ -325,6 +326,21 @@ LevelExit LeaveCompletedLevel(void (UIManager::*operation)()) {
   (game.ui().*operation)();
   game.Frames(2);
   return {game.journal.lines, game.engine.prefs().Entries(), game.engine.activeScene().index, GameManager::Coins};
+}
+
+// The collection sits on the level-complete panel, hidden until the transition shows it.
+TEST(UIManager, LevelCompletedArmsTheFirstActiveCollectionBelowTheScreenFlow) {
+  testing::CollectionGame game(std::make_shared<testing::BuiltTemplate>("CoinImage"));
+  ASSERT_TRUE(game.engine.LoadNow(1));
+  game.Frames(1);
+  auto& hidden = game.panel("PauseUI").AddComponent<CollectionEffect>();  // found first if hidden ones counted
+  hidden.CanCollect = false;
+  CollectionEffect& collection = game.collection();
+  collection.CanCollect = false;
+  ASSERT_FALSE(game.panel("completeLevelUI").activeSelf());
+  game.ui().OnLevelCompleted();
+  EXPECT_TRUE(collection.CanCollect);
+  EXPECT_FALSE(hidden.CanCollect) << "an effect on a hidden panel is not the one";
 }
 
 TEST(UIManager, On5xClaimChangesExactlyWhatLoadNextLevelChanges) {
