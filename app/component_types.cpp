@@ -1,5 +1,10 @@
 #include "app/component_types.h"
 
+#include "collectibles/coin_counter.h"
+#include "collectibles/coin_image_to_ui.h"
+#include "collectibles/coin_manager.h"
+#include "collectibles/coin_pickup_controller.h"
+#include "collectibles/collection_effect.h"
 #include "feedback/audio_manager.h"
 #include "feedback/haptics_manager.h"
 #include "dev/slidetest.h"
@@ -75,6 +80,16 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<DailyRewards>();
   registry.Register<DailyRewardDay>();
   registry.Register<AudioManager>();
+  registry.Register<CoinPickupController>();
+  registry.Register<CoinPickUpEffect>();
+  registry.Register<CoinCounter>();
+  registry.Register<CoinCounterPosition>();
+  registry.Register<CoinManager>();
+  registry.Register<CoinHandler>();
+  registry.Register<testScript>();
+  registry.Register<CoinImageToUI>();
+  registry.Register<CollectionEffect>();
+  registry.Register<EmptyCanvasPos>();
 }
 
 }  // namespace rp

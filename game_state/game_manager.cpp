@@ -96,7 +96,7 @@ void GameManager::CoinPickUpToUI() {
   SceneObject& spawnPos = *CoinSpawnPos;
   if (!CoinPickUpEffect) throw MissingReference("CoinPickUpEffect has no template");
   engine().Instantiate(*CoinPickUpEffect, spawnPos.transform().position(), glm::quat(1, 0, 0, 0), &spawnPos, true);
-  progress::InMemoryWrite(engine().prefs(), keys::Coins, Coins, 1);
+  progress::InMemoryWrite(*this, keys::Coins, Coins, 1);
 }
 
 void GameManager::Restart() {

@@ -5,7 +5,7 @@
 
 namespace rp {
 
-class PreferenceStore;
+class Component;
 
 // The keys of the saved progress; every value is a 32-bit signed integer.
 namespace keys {
@@ -18,16 +18,18 @@ inline constexpr std::string_view AudioSettings = "AudioSettings";
 inline constexpr std::string_view HapticSettings = "HapticSettings";
 }  // namespace keys
 
-// The three ways a coin or key total changes. Totals wrap around like 32-bit integers do.
+// The ways a coin or key total changes. A total stops at the 32-bit limits instead of wrapping
+// (a wrap would turn a fortune into a debt); the writer is named in the error logged when it does.
 namespace progress {
 
 // Adds n to the in-memory total and stores the result. The total is first brought in step with
 // the store, so credits and restores written straight to the store since it was loaded are kept.
-void InMemoryWrite(PreferenceStore& prefs, std::string_view key, int32_t& total, int32_t n);
+void InMemoryWrite(const Component& writer, std::string_view key, int32_t& total, int32_t n);
 // Adds n to the stored total only.
-void StoredWrite(PreferenceStore& prefs, std::string_view key, int32_t n);
+void StoredWrite(const Component& writer, std::string_view key, int32_t n);
 
-int32_t WrappingAdd(int32_t a, int32_t b);
+// a + b, held at the lowest or highest 32-bit value when the exact sum lies beyond it.
+int32_t SaturatingAdd(int32_t a, int32_t b);
 
 }  // namespace progress
 }  // namespace rp

@@ -22,7 +22,7 @@ void DailyRewards::ShowCalendar() { calendar->ShowCalendar(); }
 // in-memory total catches up at its next write.
 void DailyRewards::CalendarButtonClicked(int32_t /*DayNumber*/, int32_t RewardValue,
                                          const std::string& /*RewardSpriteImage*/) {
-  progress::StoredWrite(engine().prefs(), keys::Coins, RewardValue);
+  progress::StoredWrite(*this, keys::Coins, RewardValue);
 }
 
 void DailyRewards::Describe(Describer<DailyRewards>& d) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "collectibles/collection_effect.h"
 #include "feedback/haptics_manager.h"
 #include "game_state/game_manager.h"
 #include "game_state/progress.h"
@@ -145,14 +146,18 @@ void UIManager::CloseAndGoToMenu() {
   SetPanels(*this, kMenuOnly);
 }
 
-void UIManager::VideoLevelSkip() { engine().RequestLoad(progress::WrappingAdd(CurrentIndex(), 1)); }
+void UIManager::VideoLevelSkip() { engine().RequestLoad(progress::SaturatingAdd(CurrentIndex(), 1)); }
 
-void UIManager::OnLevelCompleted() { SetPanels(*this, kLevelComplete); }
+// The panels come first: the collection sits on the level-complete panel, hidden until now.
+void UIManager::OnLevelCompleted() {
+  SetPanels(*this, kLevelComplete);
+  if (auto* collection = object().FindInChildren<CollectionEffect>()) collection->CanCollect = true;
+}
 
 void UIManager::LoadNextLevel() {
   HapticsManager::PlaySelection(engine());
   SetPanels(*this, kLeavingLevel);
-  engine().RequestLoad(progress::WrappingAdd(CurrentIndex(), 1));
+  engine().RequestLoad(progress::SaturatingAdd(CurrentIndex(), 1));
 }
 
 void UIManager::On5xClaim() { LoadNextLevel(); }
@@ -208,7 +213,7 @@ void UIManager::Describe(Describer<UIManager>& d) {
       .Operation("OpenSettings", &UIManager::OpenSettings, "settings at time scale 0")
       .Operation("CloseAndGoToMenu", &UIManager::CloseAndGoToMenu, "main menu alone at time scale 0")
       .Operation("VideoLevelSkip", &UIManager::VideoLevelSkip, "load \"CurrentIndex\" + 1")
-      .Operation("OnLevelCompleted", &UIManager::OnLevelCompleted, "level-complete panel")
+      .Operation("OnLevelCompleted", &UIManager::OnLevelCompleted, "level-complete panel; its collection may run again")
       .Operation("LoadNextLevel", &UIManager::LoadNextLevel, "main menu and load \"CurrentIndex\" + 1")
       .Operation("On5xClaim", &UIManager::On5xClaim, "the same as LoadNextLevel")
       .Operation("PreGameOver", &UIManager::PreGameOver, "end-game panel")

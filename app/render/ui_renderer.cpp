@@ -51,6 +51,17 @@ bool IsSliderFill(const Image& image) {
   return image.object().name() == "Fill" && EnabledSlider(image.object().parent()) != nullptr;
 }
 
+// A counter's text changes all the time; drawn a character at a time, each digit is rendered once
+// and every later number is made of textures already cached.
+bool IsCount(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("-0123456789") == std::string_view::npos;
+}
+
+void OneRunPerCharacter(std::string_view text, const TextStyle& style, std::vector<TextRun>& runs) {
+  runs.clear();
+  for (size_t i = 0; i < text.size(); ++i) runs.push_back({text.substr(i, 1), style});
+}
+
 }  // namespace
 
 // Draws one frame of the interface with the cache's fonts and scratch lists.
@@ -170,6 +181,8 @@ class UiPainter {
     auto& runs = cache_.runs_;
     if (label.richText) {
       ParseRichText(label.text, base, runs);
+    } else if (IsCount(label.text)) {
+      OneRunPerCharacter(label.text, base, runs);
     } else {
       runs.assign(1, TextRun{label.text, base});
     }

@@ -72,7 +72,7 @@ TEST(GameManager, TotalsLoadBeforeTheFirstFrameAndCoinWritesKeepStoredCredits) {
   game.Frames(1);
   EXPECT_EQ(GameManager::Coins, 12);
   EXPECT_EQ(GameManager::Keys, 2);
-  progress::StoredWrite(game.engine.prefs(), "Coins", 4);  // e.g. a coin image reaching the counter
+  progress::StoredWrite(game.gm(), "Coins", 4);  // e.g. a coin image reaching the counter
   game.gm().CoinPickUpToUI();
   EXPECT_EQ(game.engine.prefs().GetInt("Coins"), 17) << "the in-memory write adds to what the store holds";
   EXPECT_EQ(GameManager::Coins, 17);

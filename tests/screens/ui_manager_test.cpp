@@ -4,6 +4,7 @@
 
 #include "game_state/progress.h"
 #include "platform/prefs/preference_store.h"
+#include "tests/support/coins_fixture.h"
 #include "tests/support/screens_fixture.h"
 
 namespace rp {
@@ -272,7 +273,7 @@ TEST_P(WaysOutOfALevel, KeepOrTakeBackWhatTheAttemptCollected) {
   UIManager& ui = game.ui();
   ui.OnStartGameUI();
   for (int i = 0; i < 3; ++i) game.game.gm().CoinPickUpToUI();
-  progress::StoredWrite(prefs, "Keys", 1);
+  progress::StoredWrite(ui, "Keys", 1);
   ui.PreGameOver();
   game.loads = 0;
 
@@ -326,6 +327,21 @@ LevelExit LeaveCompletedLevel(void (UIManager::*operation)()) {
   (game.ui().*operation)();
   game.Frames(2);
   return {game.journal.lines, game.engine.prefs().Entries(), game.engine.activeScene().index, GameManager::Coins};
+}
+
+// The collection sits on the level-complete panel, hidden until the transition shows it.
+TEST(UIManager, LevelCompletedArmsTheFirstActiveCollectionBelowTheScreenFlow) {
+  testing::CollectionGame game(std::make_shared<testing::BuiltTemplate>("CoinImage"));
+  ASSERT_TRUE(game.engine.LoadNow(1));
+  game.Frames(1);
+  auto& hidden = game.panel("PauseUI").AddComponent<CollectionEffect>();  // found first if hidden ones counted
+  hidden.CanCollect = false;
+  CollectionEffect& collection = game.collection();
+  collection.CanCollect = false;
+  ASSERT_FALSE(game.panel("completeLevelUI").activeSelf());
+  game.ui().OnLevelCompleted();
+  EXPECT_TRUE(collection.CanCollect);
+  EXPECT_FALSE(hidden.CanCollect) << "an effect on a hidden panel is not the one";
 }
 
 TEST(UIManager, On5xClaimChangesExactlyWhatLoadNextLevelChanges) {

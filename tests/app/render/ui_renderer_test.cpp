@@ -371,6 +371,26 @@ TEST_F(TextDrawing, TextIsRenderedOnceAndReusedUntilItChanges) {
   EXPECT_EQ(cache.text().renders(), warm + 1);
 }
 
+TEST_F(TextDrawing, ANumberIsDrawnFromItsDigitsSoACountingLabelRendersNothingNew) {
+  TextLabel& counter = Label("-0123456789", {300, 500}, {400, 100}, 48, {1, 1, 0, 1});
+  Draw();
+  const uint64_t warm = cache.text().renders();
+  EXPECT_EQ(warm, 11u) << "one texture a character";
+  for (const int32_t n : {7, 42, 2147483647, -650}) {
+    counter.ShowNumber(n);
+    Draw();
+    EXPECT_EQ(cache.text().renders(), warm) << n;
+  }
+  counter.ShowNumber(42);
+  Draw();
+  const Ink ink = FindInk(target, Yellow);
+  ASSERT_GT(ink.count, 50);
+  EXPECT_NEAR(ink.centreX(), 150.0f, 3.0f) << "the digits together are centred";
+  counter.text = "4 2";
+  Draw();
+  EXPECT_EQ(cache.text().renders(), warm + 1) << "other text is drawn whole";
+}
+
 TEST_F(TextDrawing, CacheStaysWithinItsCapacity) {
   UiDrawCache small(kUiFont, kUiBoldFont, 8);
   TextLabel& counter = Label("", {360, 640}, {300, 80}, 40, {1, 1, 0, 1});
