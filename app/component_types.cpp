@@ -5,6 +5,7 @@
 #include "dev/slidetest.h"
 #include "game_state/game_manager.h"
 #include "game_state/meter_markers.h"
+#include "platform/anim/pose_blend.h"
 #include "platform/anim/sky_cycle_clock.h"
 #include "platform/audio/audio_source.h"
 #include "platform/path/track_path.h"
@@ -48,6 +49,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<Button>();
   registry.Register<Tween>();
   registry.Register<SkyCycleClock>();
+  registry.Register<PoseBlend>();
   registry.Register<AudioSource>();
 
   registry.Register<GameManager>();
