@@ -25,11 +25,14 @@
 #include "screens/pause_on_focus_loss.h"
 #include "screens/ui_manager.h"
 #include "track/ball_controller.h"
+#include "track/camera_switch_trigger.h"
 #include "track/checkpoint_color_change.h"
 #include "track/checkpoint_invincibility.h"
 #include "track/collision_controller.h"
+#include "track/follow_player.h"
 #include "track/near_miss_trigger.h"
 #include "track/platform_player_hit.h"
+#include "track/player_camera.h"
 #include "track/player_skin_effects.h"
 #include "track/waypoint.h"
 
@@ -64,6 +67,9 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<NearMissTrigger>();
   registry.Register<Waypoint>();
   registry.Register<CheckpointColorChange>();
+  registry.Register<FollowPlayer>();
+  registry.Register<CameraSwitchTrigger>();
+  registry.Register<PlayerCamera>();
   registry.Register<LoadingSceneTransition>();
   registry.Register<InvincibilityBar>();
   registry.Register<NotInvincibilityBar>();
