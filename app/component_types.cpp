@@ -10,6 +10,7 @@
 #include "dev/slidetest.h"
 #include "game_state/game_manager.h"
 #include "game_state/meter_markers.h"
+#include "platform/anim/pose_blend.h"
 #include "platform/anim/sky_cycle_clock.h"
 #include "platform/audio/audio_source.h"
 #include "platform/path/track_path.h"
@@ -29,11 +30,14 @@
 #include "screens/pause_on_focus_loss.h"
 #include "screens/ui_manager.h"
 #include "track/ball_controller.h"
+#include "track/camera_switch_trigger.h"
 #include "track/checkpoint_color_change.h"
 #include "track/checkpoint_invincibility.h"
 #include "track/collision_controller.h"
+#include "track/follow_player.h"
 #include "track/near_miss_trigger.h"
 #include "track/platform_player_hit.h"
+#include "track/player_camera.h"
 #include "track/player_skin_effects.h"
 #include "track/waypoint.h"
 
@@ -53,6 +57,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<Button>();
   registry.Register<Tween>();
   registry.Register<SkyCycleClock>();
+  registry.Register<PoseBlend>();
   registry.Register<AudioSource>();
 
   registry.Register<GameManager>();
@@ -67,6 +72,9 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<NearMissTrigger>();
   registry.Register<Waypoint>();
   registry.Register<CheckpointColorChange>();
+  registry.Register<FollowPlayer>();
+  registry.Register<CameraSwitchTrigger>();
+  registry.Register<PlayerCamera>();
   registry.Register<LoadingSceneTransition>();
   registry.Register<InvincibilityBar>();
   registry.Register<NotInvincibilityBar>();

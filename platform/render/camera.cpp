@@ -18,14 +18,15 @@ float SafeDepth(float depth) {
 }  // namespace
 
 Camera* Camera::Main(Engine& engine) {
+  Camera* seen = nullptr;
   for (const auto& object : engine.objects()) {
     if (!object->activeInHierarchy() || !object->CompareTag("MainCamera")) continue;
     for (const auto& c : object->components()) {
       auto* camera = dynamic_cast<Camera*>(c.get());
-      if (camera && camera->IsActiveAndEnabled()) return camera;
+      if (camera && camera->IsActiveAndEnabled() && (!seen || camera->depth > seen->depth)) seen = camera;
     }
   }
-  return nullptr;
+  return seen;
 }
 
 glm::vec2 Camera::HalfExtent() const {

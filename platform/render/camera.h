@@ -20,8 +20,11 @@ class Camera : public Component {
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearPlane = 0.3f;
   float farPlane = 1000.0f;
+  // Of several cameras switched on at once, the one with the highest depth is the one seen.
+  float depth = 0.0f;
 
-  // The first enabled camera on an active object tagged "MainCamera"; null when there is none.
+  // The camera the player sees: of the enabled cameras on active objects tagged "MainCamera", the
+  // one with the highest depth (the first of them on a tie); null when there is none.
   static Camera* Main(Engine& engine);
 
   glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
@@ -29,10 +32,12 @@ class Camera : public Component {
   glm::vec3 ScreenToWorldPoint(glm::vec3 screen) const;
 
   static void Describe(Describer<Camera>& d) {
-    d.Doc("Perspective camera; the one on the object tagged \"MainCamera\" projects between the world and the screen.")
+    d.Doc("Perspective camera; of those on objects tagged \"MainCamera\", the one switched on with the highest "
+          "depth is drawn and projects between the world and the screen.")
         .Field("fieldOfView", &Camera::fieldOfView, "vertical field of view in degrees")
         .Field("nearPlane", &Camera::nearPlane, "nearest distance drawn")
-        .Field("farPlane", &Camera::farPlane, "farthest distance drawn");
+        .Field("farPlane", &Camera::farPlane, "farthest distance drawn")
+        .Field("depth", &Camera::depth, "of the main cameras switched on, the one with the highest depth is drawn");
   }
 
  private:

@@ -165,6 +165,21 @@ TEST_F(SceneFixture, WithoutAMainCameraOnlyTheSkyIsDrawn) {
   EXPECT_TRUE(IsSky(At(0, 0)));
 }
 
+// A start view laid over the play view: the picture comes from whichever is on top at the time.
+TEST_F(SceneFixture, DrawsFromTheMainCameraWithTheHighestDepthThatIsSwitchedOn) {
+  Add("box", {0, 0, 5}, kRed);
+  Add("box", {0, 0, -5}, kBlue);
+  SceneObject& behind = engine.CreateObject("Start Camera");
+  behind.SetTag("MainCamera");
+  behind.transform().localRotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
+  behind.AddComponent<Camera>().depth = 1.0f;
+  Draw();
+  EXPECT_TRUE(Shows(Centre(), kBlue)) << "the start camera looks back down -z";
+  behind.SetActive(false);
+  Draw();
+  EXPECT_TRUE(Shows(Centre(), kRed)) << "switched off, it hands the picture to the camera beneath";
+}
+
 TEST_F(SceneFixture, TheRoadFollowsItsPathWhenThePathChanges) {
   cameraObject.transform().localPosition = {0, 2, 0};
   SceneObject& track = engine.CreateObject("Track");

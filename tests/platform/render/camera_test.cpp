@@ -87,5 +87,24 @@ TEST(Camera, TheMainCameraIsTheFirstEnabledOneOnAnActiveObjectTaggedMainCamera) 
   EXPECT_EQ(Camera::Main(engine), &off) << "made earlier, so first once active";
 }
 
+// A start view laid over a follow view: switching the upper one off hands the picture down.
+TEST(Camera, OfTheMainCamerasSwitchedOnTheOneWithTheHighestDepthIsSeen) {
+  Engine engine;
+  Camera& follow = AddCamera(engine, "Follow");
+  Camera& overview = AddCamera(engine, "Overview");
+  overview.depth = 2.0f;
+  Camera& swing = AddCamera(engine, "Swing");
+  swing.depth = 3.0f;
+  Camera& untagged = AddCamera(engine, "Untagged", "Untagged");
+  untagged.depth = 10.0f;
+  EXPECT_EQ(Camera::Main(engine), &swing);
+  swing.object().SetActive(false);
+  EXPECT_EQ(Camera::Main(engine), &overview);
+  overview.SetEnabled(false);
+  EXPECT_EQ(Camera::Main(engine), &follow);
+  swing.object().SetActive(true);
+  EXPECT_EQ(Camera::Main(engine), &swing);
+}
+
 }  // namespace
 }  // namespace rp
