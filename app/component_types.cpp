@@ -9,6 +9,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/path/track_path.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/trigger_relay.h"
 #include "platform/plugins/reward_calendar.h"
 #include "platform/pool/pool_component.h"
 #include "platform/render/camera.h"
@@ -37,6 +38,7 @@ namespace rp {
 void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<SphereCollider>();
   registry.Register<BoxCollider>();
+  registry.Register<TriggerRelay>();
   registry.Register<TrackPath>();
   registry.Register<MeshRenderer>();
   registry.Register<Camera>();
