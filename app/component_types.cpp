@@ -1,5 +1,9 @@
 #include "app/component_types.h"
 
+#include "collectibles/key_counter.h"
+#include "collectibles/key_pickup_controller.h"
+#include "collectibles/key_pickup_effect.h"
+#include "collectibles/key_starting_move.h"
 #include "feedback/audio_manager.h"
 #include "feedback/haptics_manager.h"
 #include "dev/slidetest.h"
@@ -77,6 +81,10 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<DailyRewards>();
   registry.Register<DailyRewardDay>();
   registry.Register<AudioManager>();
+  registry.Register<KeyPickupController>();
+  registry.Register<KeyPickupEffect>();
+  registry.Register<KeyCounter>();
+  registry.Register<KeyStartingMove>();
 }
 
 }  // namespace rp
