@@ -9,6 +9,8 @@
 #include "dev/slidetest.h"
 #include "game_state/game_manager.h"
 #include "game_state/meter_markers.h"
+#include "level_end/level_slider.h"
+#include "level_end/pre_game_ui_bar_particle_effects.h"
 #include "platform/anim/sky_cycle_clock.h"
 #include "platform/audio/audio_source.h"
 #include "platform/path/track_path.h"
@@ -85,6 +87,8 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<KeyPickupEffect>();
   registry.Register<KeyCounter>();
   registry.Register<KeyStartingMove>();
+  registry.Register<LevelSlider>();
+  registry.Register<PreGameUiBarParticleEffects>();
 }
 
 }  // namespace rp
