@@ -73,8 +73,9 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-  // Frames where a checkpoint marker takes its own material copy (once per marker and load) or a
-  // near-miss volume makes its effect afresh (by design it does not come from the pool).
+  // Frames where a checkpoint marker takes its own material copy (once per marker and load), a
+  // near-miss volume makes its effect afresh, or the key's effect is made where it is taken or lost
+  // (by design neither effect comes from the pool).
   state.counters["frames_that_allocate"] = static_cast<double>(framesThatAllocate);
 }
 BENCHMARK(BM_AllocationsPerFrame)->Unit(benchmark::kMicrosecond);
