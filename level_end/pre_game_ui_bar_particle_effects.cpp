@@ -37,10 +37,12 @@ void PreGameUiBarParticleEffects::CountDown() {
 
 // Asked again every frame until this screen goes away.
 void PreGameUiBarParticleEffects::RunOut() {
-  if (UIManager* screens = UIManager::UIMInstance.get()) return screens->OnReloadStartMainMenuUI();
-  if (toldNoScreenFlow_) return;
-  toldNoScreenFlow_ = true;
-  engine().log().Error(object().Path() + ": PreGameUiBarParticleEffects: no UIManager to reload the level");
+  if (UIManager* screens = UIManager::UIMInstance.get()) {
+    screens->OnReloadStartMainMenuUI();
+  } else if (!toldNoScreenFlow_) {
+    toldNoScreenFlow_ = true;
+    engine().log().Error(object().Path() + ": PreGameUiBarParticleEffects: no UIManager to reload the level");
+  }
 }
 
 void PreGameUiBarParticleEffects::Describe(Describer<PreGameUiBarParticleEffects>& d) {
