@@ -85,11 +85,12 @@ TEST(KeyAndProgressContent, EveryLevelHasAKeyOnItsTrackAZoneThatStopsItAndTheBar
     EXPECT_GT(bars.EndDistance, key.HalfwayDistance) << what;
     EXPECT_NEAR(bars.EndDistance, zoneAt, 0.5f) << what << ": full where the key is stopped";
     EXPECT_FALSE(bars.Canvas->activeSelf()) << what << ": hidden until the ball has come 5 units";
-    for (const char* id : {"LPB1", "KPB1"}) {
+    for (const auto& [id, below] : {std::pair{"LPB1", bars.Canvas.get()}, std::pair{"KPB1", bars.Canvas.get()},
+                                    std::pair{"KPU1", static_cast<SceneObject*>(nullptr)}}) {
       int found = 0;
       for (const auto& o : scene.engine.objects()) {
         const Tween* tween = o->Find<Tween>();
-        found += tween && tween->id == id && IsBelow(*o, bars.Canvas.get());
+        found += tween && tween->id == id && (!below || IsBelow(*o, below));
       }
       EXPECT_EQ(found, 1) << what << ": " << id;
     }
