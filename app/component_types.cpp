@@ -5,16 +5,23 @@
 #include "collectibles/coin_manager.h"
 #include "collectibles/coin_pickup_controller.h"
 #include "collectibles/collection_effect.h"
+#include "collectibles/key_counter.h"
+#include "collectibles/key_pickup_controller.h"
+#include "collectibles/key_pickup_effect.h"
+#include "collectibles/key_starting_move.h"
 #include "feedback/audio_manager.h"
 #include "feedback/haptics_manager.h"
 #include "dev/slidetest.h"
 #include "game_state/game_manager.h"
 #include "game_state/meter_markers.h"
+#include "level_end/level_slider.h"
+#include "level_end/pre_game_ui_bar_particle_effects.h"
 #include "platform/anim/pose_blend.h"
 #include "platform/anim/sky_cycle_clock.h"
 #include "platform/audio/audio_source.h"
 #include "platform/path/track_path.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/trigger_relay.h"
 #include "platform/plugins/reward_calendar.h"
 #include "platform/pool/pool_component.h"
 #include "platform/render/camera.h"
@@ -46,6 +53,7 @@ namespace rp {
 void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<SphereCollider>();
   registry.Register<BoxCollider>();
+  registry.Register<TriggerRelay>();
   registry.Register<TrackPath>();
   registry.Register<MeshRenderer>();
   registry.Register<Camera>();
@@ -98,6 +106,12 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<CoinImageToUI>();
   registry.Register<CollectionEffect>();
   registry.Register<EmptyCanvasPos>();
+  registry.Register<KeyPickupController>();
+  registry.Register<KeyPickupEffect>();
+  registry.Register<KeyCounter>();
+  registry.Register<KeyStartingMove>();
+  registry.Register<LevelSlider>();
+  registry.Register<PreGameUiBarParticleEffects>();
 }
 
 }  // namespace rp

@@ -74,8 +74,8 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
   }
   state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
   // Frames where a checkpoint marker takes its own material copy (once per marker and load), or a
-  // near-miss volume or a coin's own pickup makes its short effect afresh (by design neither comes
-  // from the pool).
+  // near-miss volume, a coin's own pickup or the key (where it is taken or lost) makes its short
+  // effect afresh (by design these effects do not come from the pool).
   state.counters["frames_that_allocate"] = static_cast<double>(framesThatAllocate);
 }
 BENCHMARK(BM_AllocationsPerFrame)->Unit(benchmark::kMicrosecond);

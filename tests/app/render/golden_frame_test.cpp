@@ -20,8 +20,8 @@
 namespace rp {
 namespace {
 
-// The ball rolling into level 1 with coins, poles, a glass platform and checkpoints in view,
-// and coins from the first row flying to the counter.
+// The ball rolling into level 1 with coins, poles, a glass platform, checkpoints and the key in view,
+// the progress bars shown, and coins from the first row flying to the counter.
 const char* kScript = R"(1 press CloseButton
 2 press PlayButton
 160 down
