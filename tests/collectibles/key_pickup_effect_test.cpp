@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game_state/progress.h"
 #include "platform/prefs/preference_store.h"
 #include "tests/support/key_fixture.h"
@@ -113,6 +115,15 @@ TEST(KeyPickupEffect, ThePickupKeepsEarlierWritesAndGameOverTakesTheKeyBack) {
   level.Frames(1);
   EXPECT_EQ(level.engine.activeScene().index, 1) << "the level is loaded again";
   EXPECT_EQ(prefs.GetInt(keys::Keys), 7);
+}
+
+// A fortune of keys at the 32-bit limit stays there instead of wrapping to a negative total.
+TEST(KeyPickupEffect, AKeyTakenAtTheLimitLeavesTheTotalThere) {
+  KeyLevel level(KeyOptions{.start = 25, .storedKeys = std::numeric_limits<int32_t>::max()});
+  StartFromMenu(level);
+  RollUntilTheKeyIsGone(level);
+  EXPECT_EQ(level.engine.prefs().GetInt(keys::Keys), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(GameManager::Keys, std::numeric_limits<int32_t>::max());
 }
 
 TEST(KeyPickupEffect, AMissingEffectOrSoundPlayerCostsNoKey) {
