@@ -5,6 +5,12 @@
 #include "dev/slidetest.h"
 #include "game_state/game_manager.h"
 #include "game_state/meter_markers.h"
+#include "level_end/chest_interactivity_script.h"
+#include "level_end/end_trigger.h"
+#include "level_end/ending_chest.h"
+#include "level_end/flag_up_animation.h"
+#include "level_end/pre_end_trigger.h"
+#include "platform/anim/animator.h"
 #include "platform/anim/sky_cycle_clock.h"
 #include "platform/audio/audio_source.h"
 #include "platform/path/track_path.h"
@@ -48,6 +54,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<Button>();
   registry.Register<Tween>();
   registry.Register<SkyCycleClock>();
+  registry.Register<Animator>();
   registry.Register<AudioSource>();
 
   registry.Register<GameManager>();
@@ -75,6 +82,12 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<DailyRewards>();
   registry.Register<DailyRewardDay>();
   registry.Register<AudioManager>();
+  registry.Register<PreEndTrigger>();
+  registry.Register<EndTrigger>();
+  registry.Register<EndTriggerS2>();
+  registry.Register<EndingChest>();
+  registry.Register<ChestInteractivityScript>();
+  registry.Register<FlagUpAnimation>();
 }
 
 }  // namespace rp
