@@ -9,9 +9,15 @@ constexpr float kCoolDownSeconds = 1.25f;
 
 }  // namespace
 
+// A chest that cannot play what its flags ask for is reported once; its clicks still flip it.
 void ChestInteractivityScript::OnCreated() {
   anim = object().Find<Animator>();
   source = object().Find<AudioSource>();
+  const std::string here = object().Path() + ": ChestInteractivityScript.";
+  if (UseAnimations && source.IsMissing()) engine().log().Error(here + "source: no AudioSource on this object; clicks are silent");
+  if (UseAnimations && UseSoundEffects && anim.IsMissing()) {
+    engine().log().Error(here + "anim: no Animator on this object; clicks do not animate");
+  }
 }
 
 void ChestInteractivityScript::OnFirstFrame() { isClosed = true; }
@@ -37,8 +43,9 @@ bool ChestInteractivityScript::ClickedThisFrame() {
 void ChestInteractivityScript::Click() {
   const bool wasClosed = isClosed;
   if (UseAnimations) {
-    source->Play();
-    if (UseSoundEffects) anim->Play((wasClosed ? "OpenAnimation_" : "CloseAnimation_") + object().name());
+    if (AudioSource* sound = source.get()) sound->Play();
+    Animator* animator = anim.get();
+    if (UseSoundEffects && animator) animator->Play((wasClosed ? "OpenAnimation_" : "CloseAnimation_") + object().name());
   }
   AnimationCounter = kCoolDownSeconds;
   isClosed = !wasClosed;

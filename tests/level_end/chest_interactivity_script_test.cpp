@@ -6,6 +6,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 
+#include "tests/support/code_scenes.h"
 #include "tests/support/recording_audio.h"
 
 namespace rp {
@@ -122,6 +123,38 @@ TEST(ChestInteractivityScript, ClicksWithinTheCoolDownBesideTheChestOrWithAHeldB
   EXPECT_EQ(chest.Sounds(), 2);
   chest.Frames(600);
   EXPECT_LT(chest.script->AnimationCounter, -8.0f) << "the cool-down keeps falling";
+}
+
+TEST(ChestInteractivityScript, AChestWithoutItsSoundOrAnimatorIsReportedAndStillFlips) {
+  for (const char* missing : {"source", "anim"}) {
+    Engine engine;
+    testing::LogCapture log(engine.log());
+    {
+      auto hold = engine.HoldHooks();
+      SceneObject& view = engine.CreateObject("Main Camera");
+      view.SetTag("MainCamera");
+      view.AddComponent<Camera>();
+      SceneObject& chest = engine.CreateObject("Chest");
+      chest.transform().localPosition = {0, 0, 6};
+      chest.AddComponent<BoxCollider>();
+      if (std::string(missing) != "anim") chest.AddComponent<Animator>();
+      if (std::string(missing) != "source") chest.AddComponent<AudioSource>();
+      auto& script = chest.AddComponent<ChestInteractivityScript>();
+      script.UseAnimations = true;
+      script.UseSoundEffects = true;
+    }
+    engine.RunFrame(kFrame);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("Chest: ChestInteractivityScript.") + missing + ": no "))
+        << missing;
+    engine.input().SetPointerPosition(kOnChest);
+    engine.input().SetMouseButton(0, true);
+    engine.RunFrame(kFrame);
+    EXPECT_FALSE(engine.FindByPath("Chest")->Find<ChestInteractivityScript>()->isClosed) << missing;
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const auto& l) { return l.second.find("ChestInteractivityScript") != std::string::npos; }),
+              1)
+        << missing << ": reported once; the click goes through without it";
+  }
 }
 
 }  // namespace
