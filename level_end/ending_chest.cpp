@@ -23,7 +23,10 @@ void EndingChest::OnCreated() {
     targetPos = transform().position();
     engine().log().Error(here + "target is empty; coins burst from the chest itself");
   }
-  if (!BurstTemplate()) {
+  // The copies are made now, so the burst itself builds nothing.
+  if (const ObjectTemplate* copies = BurstTemplate()) {
+    engine().Service<ObjectPool>().Prewarm(*copies, kBursts);
+  } else {
     engine().log().Error(here + "CoinBurstEffect is empty or has no PoolComponent with a template; no pooled coins burst");
   }
 }

@@ -72,7 +72,8 @@ TEST(EndTrigger, TheEndingRunsItsStepsInOrderAndCompletesTheLevelAfterThreePoint
     SceneObject* burst = level.engine.FindByPath("End/CoinBurst");
     const std::vector<SceneObject*> copies = level.ActiveCopiesOf(*level.chestCoins);
     EXPECT_TRUE(copies.empty()) << v.name << ": every pooled copy is back by now";
-    EXPECT_EQ(level.pool().IdleCount(*level.chestCoins), v.pooledBursts) << v.name;
+    EXPECT_EQ(level.pool().IdleCount(*level.chestCoins), 8) << v.name << ": made with the chest, all back or never out";
+    EXPECT_EQ(static_cast<int>(level.timeline.TimesOf("+ChestCoins").size()), v.pooledBursts) << v.name;
     if (v.pooledBursts == 0) {
       EXPECT_EQ(burst, nullptr) << "the trigger's own burst is removed";
       EXPECT_NEAR(level.First("-CoinBurst") - entry, v.burstGoneAt, kFrame);
@@ -87,6 +88,7 @@ TEST(EndTrigger, TheEndingChestBurstsEightPooledCopiesAtItsRecordedTarget) {
   EndLevel level(EndLevelOptions{.ending = Ending::ByChest});
   const EndingChest& chest = *level.chest()->Find<EndingChest>();
   EXPECT_EQ(chest.targetPos, EndLevel::kTargetAt);
+  EXPECT_EQ(level.pool().IdleCount(*level.chestCoins), 8) << "made when the chest is created";
   level.engine.FindByPath("End/Chest/Target")->transform().localPosition += glm::vec3(5, 0, 0);
   const double entry = Arrive(level);
   level.RunUntil(entry + 2.4);
@@ -99,6 +101,9 @@ TEST(EndTrigger, TheEndingChestBurstsEightPooledCopiesAtItsRecordedTarget) {
     EXPECT_EQ(copy->parent(), nullptr);
     EXPECT_TRUE(level.pool().IsOut(*copy));
   }
+  int made = 0;
+  for (const auto& object : level.engine.objects()) made += object->name() == level.chestCoins->Name();
+  EXPECT_EQ(made, 8) << "the burst builds no more copies";
 }
 
 TEST(EndTrigger, WaitsFollowTheTimeScaleAndAPauseHoldsThem) {
