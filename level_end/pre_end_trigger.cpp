@@ -39,8 +39,12 @@ void PreEndTrigger::OnEnabled() {
 
 void PreEndTrigger::OnTriggerEntered(Collider& other) {
   if (!other.object().CompareTag("Player")) return;
-  bcs->CanMove = false;
-  bcs->isMoving = true;
+  if (BallController* ball = bcs.get()) {
+    ball->CanMove = false;
+    ball->isMoving = true;
+  } else {
+    engine().log().Error(object().Path() + ": PreEndTrigger.bcs is empty; the ball keeps its controls");
+  }
   StartRoutine(MiniPause());
 }
 

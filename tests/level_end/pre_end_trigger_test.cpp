@@ -102,5 +102,15 @@ TEST(PreEndTrigger, MissingEffectsAreReportedAndTheRestStillPop) {
   }
 }
 
+TEST(PreEndTrigger, WithoutItsBallItIsReportedAndTheCelebrationStillPlays) {
+  EndLevel level;
+  level.preEnd()->bcs.Reset();
+  level.RollTo(EndLevel::kPreEndAt + 1.0f);
+  EXPECT_TRUE(level.Logged("PreEnd: PreEndTrigger.bcs is empty"));
+  EXPECT_TRUE(level.ball().CanMove) << "nothing took the controls";
+  level.Frames(60);
+  EXPECT_EQ(level.timeline.TimesOf("sound Pop").size(), 3u);
+}
+
 }  // namespace
 }  // namespace rp
