@@ -14,8 +14,14 @@
 #include "dev/slidetest.h"
 #include "game_state/game_manager.h"
 #include "game_state/meter_markers.h"
+#include "level_end/chest_interactivity_script.h"
+#include "level_end/end_trigger.h"
+#include "level_end/ending_chest.h"
+#include "level_end/flag_up_animation.h"
 #include "level_end/level_slider.h"
+#include "level_end/pre_end_trigger.h"
 #include "level_end/pre_game_ui_bar_particle_effects.h"
+#include "platform/anim/animator.h"
 #include "platform/anim/pose_blend.h"
 #include "platform/anim/sky_cycle_clock.h"
 #include "platform/audio/audio_source.h"
@@ -66,6 +72,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<Tween>();
   registry.Register<SkyCycleClock>();
   registry.Register<PoseBlend>();
+  registry.Register<Animator>();
   registry.Register<AudioSource>();
 
   registry.Register<GameManager>();
@@ -112,6 +119,12 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<KeyStartingMove>();
   registry.Register<LevelSlider>();
   registry.Register<PreGameUiBarParticleEffects>();
+  registry.Register<PreEndTrigger>();
+  registry.Register<EndTrigger>();
+  registry.Register<EndTriggerS2>();
+  registry.Register<EndingChest>();
+  registry.Register<ChestInteractivityScript>();
+  registry.Register<FlagUpAnimation>();
 }
 
 }  // namespace rp

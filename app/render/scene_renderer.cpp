@@ -31,8 +31,7 @@ constexpr Color kSkyTop{0.04f, 0.05f, 0.11f, 1.0f}, kSkyBottom{0.17f, 0.13f, 0.2
 constexpr int kSkyBands = 32;
 
 constexpr int kMaxParticles = 64;
-constexpr float kParticleSpread = 1.6f;  // world units a particle travels over a play
-constexpr float kParticleSize = 0.18f;
+constexpr float kMaxParticleSize = 5.0f, kMaxParticleSpread = 50.0f;  // world units; beyond is a typo
 
 uint8_t Channel(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -265,13 +264,15 @@ void SceneRenderer::AddParticles(const ParticleSystem& system, uint32_t ordinal)
   color.a *= 1.0f - t;
   const SDL_Color fill = ToSdl(color);
   const int count = std::clamp(system.burstCount, 0, kMaxParticles);
+  const float size = std::clamp(system.startSize, 0.0f, kMaxParticleSize);
+  const float reach = std::clamp(system.spread, 0.0f, kMaxParticleSpread) * t;
   for (int k = 0; k < count; ++k) {
-    const glm::vec3 world = origin + ParticleDirection(seed + static_cast<uint32_t>(k) * 0x9e3779b9u) * kParticleSpread * t;
+    const glm::vec3 world = origin + ParticleDirection(seed + static_cast<uint32_t>(k) * 0x9e3779b9u) * reach;
     const glm::vec3 p = view_.worldToCamera * glm::vec4(world, 1.0f);
     if (!Finite(p) || p.z < view_.nearPlane || p.z > view_.farPlane) continue;
     if (std::abs(p.x) > kGuardBand * view_.half.x * p.z || std::abs(p.y) > kGuardBand * view_.half.y * p.z) continue;
     const SDL_FPoint centre = Project(p);
-    const float half = 0.5f * kParticleSize * (1.0f - 0.5f * t) * 0.5f * kHeight / (p.z * view_.half.y) * box_.scale;
+    const float half = 0.5f * size * (1.0f - 0.5f * t) * 0.5f * kHeight / (p.z * view_.half.y) * box_.scale;
     const SDL_FPoint tl{centre.x - half, centre.y - half}, tr{centre.x + half, centre.y - half};
     const SDL_FPoint br{centre.x + half, centre.y + half}, bl{centre.x - half, centre.y + half};
     AddScreenTriangle(tl, tr, br, fill, 3.0f * p.z);

@@ -14,6 +14,8 @@ class ParticleSystem : public Component {
   float duration = 1.0f;
   Color startColor;
   int32_t burstCount = 10;
+  float startSize = 0.18f;  // world units across, at the start of a play
+  float spread = 1.6f;      // world units a particle travels over a play
   bool looping = false;
   bool playOnShow = true;
 
@@ -31,6 +33,8 @@ class ParticleSystem : public Component {
         .Field("duration", &ParticleSystem::duration, "seconds of game time one play lasts")
         .Field("startColor", &ParticleSystem::startColor, "colour of new particles")
         .Field("burstCount", &ParticleSystem::burstCount, "particles let out at the start of a play")
+        .Field("startSize", &ParticleSystem::startSize, "world units across a new particle; below 0 counts as 0")
+        .Field("spread", &ParticleSystem::spread, "world units a particle travels over a play; below 0 counts as 0")
         .Field("looping", &ParticleSystem::looping, "starts again at the end of each play")
         .Field("playOnShow", &ParticleSystem::playOnShow, "plays each time it is enabled on an active object")
         .Operation("Play", &ParticleSystem::Play, "play from the start")

@@ -238,5 +238,50 @@ TEST_F(SceneFixture, ParticlesBurstFromTheirObjectFadeAndStopWithThePlay) {
   for (SDL_Color p : pixels) ASSERT_TRUE(IsSky(p));
 }
 
+TEST_F(SceneFixture, ParticlesTakeTheirSizeAndSpreadFromTheirSystem) {
+  struct Case {
+    float startSize, spread;
+    int minWidth, maxWidth;  // columns holding red pixels, half way through the play
+  };
+  const Case cases[] = {
+      {0.18f, 0.0f, 1, 3},   // nowhere to go: a dot at the object
+      {0.18f, 1.6f, 6, 40},  // the usual burst
+      {0.18f, 4.0f, 20, 72},
+      {0.0f, 4.0f, 0, 0},    // no size: nothing drawn
+      {-1.0f, -3.0f, 0, 0},  // below 0 counts as 0
+  };
+  for (const Case& c : cases) {
+    Engine fresh;
+    SceneObject& view = fresh.CreateObject("Main Camera");
+    view.SetTag("MainCamera");
+    view.AddComponent<Camera>();
+    SceneObject& effect = fresh.CreateObject("Burst");
+    effect.transform().localPosition = {0, 0, 5};
+    ParticleSystem& particles = effect.AddComponent<ParticleSystem>();
+    particles.startColor = kRed;
+    particles.burstCount = 40;
+    particles.startSize = c.startSize;
+    particles.spread = c.spread;
+    fresh.RunFrame(0.5f);
+    OffscreenFrame target(72, 128);
+    SceneRenderer drawer(target.renderer());
+    SDL_SetRenderDrawColor(target.renderer(), 0, 0, 0, 255);
+    SDL_RenderClear(target.renderer());
+    drawer.Draw(fresh);
+    std::vector<SDL_Color> seen(72 * 128);
+    ASSERT_EQ(SDL_RenderReadPixels(target.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, seen.data(), 72 * 4), 0);
+    int left = 72, right = -1;
+    for (int i = 0; i < 72 * 128; ++i) {
+      if (seen[i].r > seen[i].b + 20) {
+        left = std::min(left, i % 72);
+        right = std::max(right, i % 72);
+      }
+    }
+    const int width = right < left ? 0 : right - left + 1;
+    EXPECT_GE(width, c.minWidth) << "size " << c.startSize << ", spread " << c.spread;
+    EXPECT_LE(width, c.maxWidth) << "size " << c.startSize << ", spread " << c.spread;
+  }
+}
+
 }  // namespace
 }  // namespace rp

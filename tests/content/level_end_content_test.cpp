@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/component_types.h"
+#include "app/runner/headless_runner.h"
+#include "feedback/audio_manager.h"
+#include "game_state/game_manager.h"
+#include "level_end/end_trigger.h"
+#include "level_end/ending_chest.h"
+#include "level_end/flag_up_animation.h"
+#include "level_end/pre_end_trigger.h"
+#include "platform/path/track_path.h"
+#include "platform/physics/collider.h"
+#include "platform/scene_io/component_registry.h"
+#include "platform/scene_io/scene_files.h"
+#include "platform/tween/tween.h"
+#include "tests/support/code_scenes.h"
+#include "tests/support/temp_folder.h"
+
+namespace rp {
+namespace {
+
+std::string ContentDir() { return std::string(ROLLPATH_SOURCE_DIR) + "/content"; }
+
+// The shipped scenes, each loaded as the first scene of a run.
+struct Shipped {
+  Shipped() {
+    RegisterAllComponents(registry);
+    registry.ResetClassFields();
+    engine.SetSceneSource(std::make_unique<SceneFiles>(ContentDir(), registry));
+  }
+  ~Shipped() { registry.ResetClassFields(); }
+
+  template <class T>
+  std::vector<T*> All() const {
+    std::vector<T*> found;
+    for (const auto& object : engine.objects()) {
+      for (const auto& c : object->components()) {
+        if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+      }
+    }
+    return found;
+  }
+
+  ComponentRegistry registry;
+  Engine engine;
+  testing::LogCapture log{engine.log()};
+};
+
+bool HasState(const Animator& animator, const std::string& name) {
+  return std::any_of(animator.states.begin(), animator.states.end(), [&](const AnimatorState& s) { return s.name == name; });
+}
+
+// What every level needs of its chest: hidden until the ball arrives, an animator with "OpenChest"
+// and the two states named after the chest, and a pooled coin burst.
+void CheckChest(const SceneObject& chest, const std::string& level) {
+  EXPECT_FALSE(chest.activeSelf()) << level << ": hidden before the ball arrives";
+  const Animator* animator = chest.Find<Animator>();
+  ASSERT_NE(animator, nullptr) << level;
+  EXPECT_TRUE(std::any_of(animator->parameters.begin(), animator->parameters.end(),
+                          [](const AnimatorParameter& p) { return p.name == "OpenChest"; }))
+      << level;
+  EXPECT_TRUE(HasState(*animator, "OpenAnimation_" + chest.name())) << level;
+  EXPECT_TRUE(HasState(*animator, "CloseAnimation_" + chest.name())) << level;
+  const EndingChest* ending = chest.Find<EndingChest>();
+  ASSERT_NE(ending, nullptr) << level;
+  ASSERT_FALSE(ending->CoinBurstEffect.IsMissing()) << level;
+}
+
+TEST(LevelEndContent, EveryLevelEndsWithItsCelebrationEndTriggerChestAndFlag) {
+  ComponentRegistry names;
+  SceneFiles files(ContentDir(), names);
+  int byTrigger = 0, byChest = 0;
+  for (int i = 1; i < files.SceneCount(); ++i) {
+    const std::string level = files.SceneName(i);
+    if (level.rfind("Level", 0) != 0) continue;
+    Shipped shipped;
+    ASSERT_TRUE(shipped.engine.LoadNow(i)) << level;
+    shipped.engine.RunFrame(1.0f / 60.0f);
+    for (const auto& [severity, text] : shipped.log.lines) EXPECT_EQ(severity, LogLevel::Info) << level << ": " << text;
+
+    const std::vector<PreEndTrigger*> pre = shipped.All<PreEndTrigger>();
+    const std::vector<EndTrigger*> ends = shipped.All<EndTrigger>();
+    const std::vector<EndTriggerS2*> ends2 = shipped.All<EndTriggerS2>();
+    ASSERT_EQ(pre.size(), 1u) << level;
+    ASSERT_EQ(ends.size() + ends2.size(), 1u) << level;
+    byTrigger += static_cast<int>(ends.size());
+    byChest += static_cast<int>(ends2.size());
+
+    SceneObject& ball = *shipped.engine.FindWithTag("Player");
+    EXPECT_EQ(pre[0]->bcs.get(), ball.Find<BallController>()) << level;
+    for (const ObjectRef* effect : {&pre[0]->CPosL1, &pre[0]->CPosR1, &pre[0]->CPosL2, &pre[0]->CPosR2, &pre[0]->CPosL3,
+                                    &pre[0]->CPosR3}) {
+      ASSERT_FALSE(effect->IsMissing()) << level;
+      EXPECT_FALSE((*effect)->activeSelf()) << level;
+    }
+
+    Component& end = ends.empty() ? static_cast<Component&>(*ends2[0]) : *ends[0];
+    EXPECT_TRUE(end.object().CompareTag("EndTrigger")) << level;
+    const BoxCollider* volume = end.object().Find<BoxCollider>();
+    ASSERT_NE(volume, nullptr) << level;
+    EXPECT_TRUE(volume->isTrigger) << level;
+    const ObjectRef& chest = ends.empty() ? ends2[0]->levelTreasureChest : ends[0]->levelTreasureChest;
+    ASSERT_FALSE(chest.IsMissing()) << level;
+    CheckChest(*chest, level);
+    if (!ends.empty()) EXPECT_EQ(ends[0]->anim.get(), chest->Find<Animator>()) << level;
+    if (!ends2.empty()) EXPECT_EQ(ends2[0]->EC.get(), chest->Find<EndingChest>()) << level;
+    EXPECT_EQ(shipped.All<FlagUpAnimation>().size(), 1u) << level;
+    for (const char* id : {"ETC1", "ETC2"}) {
+      const std::vector<Tween*> tweens = shipped.All<Tween>();
+      EXPECT_TRUE(std::any_of(tweens.begin(), tweens.end(), [&](Tween* t) { return t->id == id; })) << level << " " << id;
+    }
+
+    // The ball, out of the finger's hands, must meet no obstacle between the two triggers.
+    const TrackPath& path = *ball.Find<BallController>()->trackPath;
+    const float preAt = path.NearestDistance(pre[0]->transform().position());
+    const float endAt = path.NearestDistance(end.transform().position());
+    EXPECT_LT(preAt, endAt) << level;
+    for (const auto& object : shipped.engine.objects()) {
+      if (!object->CompareTag("Obstacle")) continue;
+      EXPECT_LT(path.NearestDistance(object->transform().position()), preAt) << level << ": " << object->Path();
+    }
+  }
+  EXPECT_GT(byTrigger, 0) << "some levels end with EndTrigger";
+  EXPECT_GT(byChest, 0) << "some with EndTriggerS2 and EndingChest";
+}
+
+TEST(LevelEndContent, TheSoundsOfTheEndingAreInTheSoundTable) {
+  Shipped shipped;
+  ASSERT_TRUE(shipped.engine.LoadNow(1));
+  const AudioManager& audio = *AudioManager::instance;
+  for (const char* name : {"Victory", "Pop"}) {
+    const auto row = std::find_if(audio.sounds.begin(), audio.sounds.end(), [&](const Sound& s) { return s.name == name; });
+    ASSERT_NE(row, audio.sounds.end()) << name;
+    ASSERT_NE(row->clip, nullptr) << name;
+    EXPECT_FALSE(row->clip->samples.empty()) << name;
+  }
+}
+
+TEST(LevelEndContent, TheEndSwitchesTheGameRootOffWhetherReachedFromLevelFiveOrOpenedFirst) {
+  for (const bool fromLevelFive : {true, false}) {
+    Shipped shipped;
+    const int theEnd = 6;
+    ASSERT_EQ(shipped.engine.sceneSource()->SceneName(theEnd), "The End");
+    if (fromLevelFive) {
+      ASSERT_TRUE(shipped.engine.LoadNow(5));
+      shipped.engine.RunFrame(1.0f / 60.0f);
+      shipped.engine.RequestLoad(theEnd);
+      shipped.engine.RunFrame(1.0f / 60.0f);
+    } else {
+      ASSERT_TRUE(shipped.engine.LoadNow(theEnd));
+    }
+    for (int frame = 0; frame < 3; ++frame) shipped.engine.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(shipped.engine.activeScene().index, theEnd);
+    for (const auto& [severity, text] : shipped.log.lines) EXPECT_EQ(severity, LogLevel::Info) << text;
+    ASSERT_FALSE(GameManager::GameManagerInstance.IsMissing()) << "from level 5: " << fromLevelFive;
+    EXPECT_FALSE(GameManager::GameManagerInstance->object().activeSelf()) << "from level 5: " << fromLevelFive;
+  }
+}
+
+// Shipped level 1 played headless as a player would: close the calendar, press play, hold the
+// finger. The pre-end trigger pops its three pairs 0.35 s apart, the end trigger plays "Victory",
+// and the level-complete screen is up 3.2 s (192 frames) later, not before.
+struct LevelOneRun {
+  testing::TempFolder folder;
+
+  std::string Run(long frames) {
+    folder.Write("script.txt", "1 press CloseButton\n2 press PlayButton\n160 down\n");
+    const std::string user = (folder.path() / ("user" + std::to_string(frames))).string();
+    std::vector<std::string> args = {"--headless", "--scene", "1", "--frames", std::to_string(frames), "--userdir", user,
+                                     "--input", (folder.path() / "script.txt").string(), "--events",
+                                     (folder.path() / "events.jsonl").string(), "--dump", (folder.path() / "dump.json").string()};
+    std::vector<std::string_view> views(args.begin(), args.end());
+    const ParsedCommandLine parsed = ParseCommandLine(views);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunHeadless(parsed.options, out, err), 0) << err.str();
+    return folder.Read("events.jsonl");
+  }
+  std::vector<long> FramesOf(const std::string& events, const std::string& sound) const {
+    std::vector<long> frames;
+    std::istringstream lines(events);
+    for (std::string line; std::getline(lines, line);) {
+      const Json event = Json::parse(line);
+      if (event["kind"] == "sound" && event["name"] == sound) frames.push_back(event["frame"].get<long>());
+    }
+    return frames;
+  }
+  bool CompleteScreenShown() const {
+    const Json dump = Json::parse(folder.Read("dump.json"));
+    for (const auto& o : dump["objects"]) {
+      if (o["path"] == "GameRoot/UI/CompleteLevelUI") return o["active"].get<bool>();
+    }
+    return false;
+  }
+};
+
+TEST(LevelEndContent, LevelOneRollsIntoItsChestAndTheLevelCompleteScreenFollows) {
+  LevelOneRun run;
+  const std::string events = run.Run(1400);
+  const std::vector<long> pops = run.FramesOf(events, "Pop");
+  const std::vector<long> victory = run.FramesOf(events, "Victory");
+  ASSERT_EQ(pops.size(), 3u);
+  EXPECT_EQ(pops[1] - pops[0], 21);
+  EXPECT_EQ(pops[2] - pops[1], 21);
+  ASSERT_EQ(victory.size(), 1u);
+  EXPECT_GT(victory[0], pops[2]);
+  EXPECT_NE(events.find("\"pattern\":\"Success\""), std::string::npos);
+  EXPECT_EQ(events.find("\"level\":\"error\""), std::string::npos);
+
+  run.Run(victory[0] + 190);
+  EXPECT_FALSE(run.CompleteScreenShown()) << "not before 3.2 s";
+  run.Run(victory[0] + 194);
+  EXPECT_TRUE(run.CompleteScreenShown());
+}
+
+}  // namespace
+}  // namespace rp
