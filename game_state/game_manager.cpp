@@ -45,6 +45,8 @@ void GameManager::OnSceneLoaded() {
   HighestLevel();
   VisitPickUp = 0.0f;
   StartGame = false;
+  // A start sequence cut short by the load would otherwise run again behind the next main menu.
+  StartGameCamera = false;
 }
 
 void GameManager::FindBall() {

@@ -49,16 +49,18 @@ TEST(GameManager, LabelsShowTheStoredLevelsEveryFrame) {
   EXPECT_EQ(gm.CurrentLevelText->text, "LEVEL 7");
 }
 
-TEST(GameManager, SceneLoadClearsThePlayFlagAndTheMeterAndSetsUpTheBars) {
+TEST(GameManager, SceneLoadClearsThePlayFlagsAndTheMeterAndSetsUpTheBars) {
   Game game;
   ASSERT_TRUE(game.engine.LoadNow(1));
   GameManager& gm = game.gm();
   gm.StartGame = true;
+  gm.StartGameCamera = true;
   gm.VisitPickUp = 6;
   gm.Gradient2.keys = {{0, Color{0, 0, 1, 1}}, {1, Color{0, 1, 0, 1}}};
   gm.PickupForInvincibility = 9;
   game.Load(2);
   EXPECT_FALSE(gm.StartGame);
+  EXPECT_FALSE(gm.StartGameCamera) << "a start sequence cut short by the load does not run on the next menu";
   EXPECT_EQ(gm.VisitPickUp, 0);
   EXPECT_EQ(gm.NotInvincibilityslider->maxValue(), 9);
   EXPECT_EQ(gm.NotInvincibilityFill->color, (Color{0, 1, 0, 1}));
