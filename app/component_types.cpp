@@ -68,6 +68,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<TextLabel>();
   registry.Register<Slider>();
   registry.Register<Image>();
+  registry.Register<UiLayer>();
   registry.Register<Button>();
   registry.Register<Tween>();
   registry.Register<SkyCycleClock>();

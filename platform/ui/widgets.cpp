@@ -17,7 +17,17 @@ bool UiElement::Contains(glm::vec2 screenPoint) const {
   return std::abs(screenPoint.x - centre.x) <= half.x && std::abs(screenPoint.y - centre.y) <= half.y;
 }
 
-void UiElement::OnEnabled() { engine().Service<UiInput>().Add(*this); }
+uint64_t UiElement::stackingOrder() const {
+  // The layer, shifted to be unsigned, in the top bits; the order of making below it.
+  const auto layer = static_cast<uint64_t>(static_cast<int64_t>(layer_) + (int64_t{1} << 31));
+  return (layer << 32) | (attachOrder() & 0xffffffffu);
+}
+
+void UiElement::OnEnabled() {
+  const UiLayer* layer = object().FindInAncestors<UiLayer>();
+  layer_ = layer ? layer->order : 0;
+  engine().Service<UiInput>().Add(*this);
+}
 
 void UiElement::OnDisabled() { engine().Service<UiInput>().Drop(*this); }
 

@@ -12,9 +12,23 @@
 
 namespace rp {
 
+// Puts the interface elements on its object and below it into a layer: elements of a higher
+// layer lie on top of those of a lower one, whenever they were made (a level's own display under
+// the game's screens, say). Elements outside any layer are in layer 0.
+class UiLayer : public Component {
+ public:
+  int32_t order = 0;
+
+  static void Describe(Describer<UiLayer>& d) {
+    d.Doc("Puts the interface elements on this object and below it above or below the others.")
+        .Field("order", &UiLayer::order, "higher layers lie on top; elements outside any layer are in 0");
+  }
+};
+
 // A rectangle of the user interface, in screen pixels of the 720 x 1280 portrait reference screen
 // (origin top-left, y down): the object's world position (x, y) is its centre, `size` times the
-// object's scale its extent. Elements made later lie on top of those made earlier.
+// object's scale its extent. Within a layer (UiLayer), elements made later lie on top of those made
+// earlier.
 class UiElement : public Component {
  public:
   glm::vec2 size{0.0f, 0.0f};
@@ -23,10 +37,14 @@ class UiElement : public Component {
   bool Contains(glm::vec2 screenPoint) const;
   // Whether a touch on this element is taken by the interface instead of the game.
   virtual bool BlocksPointer() const { return false; }
-  uint64_t stackingOrder() const { return attachOrder(); }
+  // Greater is on top: the layer first, then the order of making.
+  uint64_t stackingOrder() const;
 
   void OnEnabled() override;
   void OnDisabled() override;
+
+ private:
+  int32_t layer_ = 0;  // of the nearest UiLayer above, looked up when enabled
 };
 
 // A text label of the user interface. Rich text labels may carry inline tags such as <b>.

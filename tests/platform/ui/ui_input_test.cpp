@@ -211,6 +211,22 @@ TEST_F(UiScreen, OnlyTheTopElementTakesATap) {
   EXPECT_EQ(playPresses, 0) << "a panel shown over the held button takes the release";
 }
 
+// A level's own display is made after the game's screens but lies under them.
+TEST_F(UiScreen, ALowerLayerMadeLaterLiesUnderTheScreens) {
+  SceneObject& levelDisplay = engine.CreateObject("LevelDisplay");
+  levelDisplay.AddComponent<UiLayer>().order = -1;
+  levelDisplay.SetActive(false);
+  int levelPresses = 0;
+  Button& levelButton = Element<Button>("LevelButton", levelDisplay, {360, 1000}, {300, 120});
+  Bind(levelButton, levelPresses);
+  levelDisplay.SetActive(true);
+  Tap({360, 1000});
+  EXPECT_EQ(playPresses, 1);
+  EXPECT_EQ(levelPresses, 0);
+  EXPECT_LT(levelButton.stackingOrder(), play->stackingOrder());
+  EXPECT_LT(play->stackingOrder(), resume->stackingOrder()) << "within a layer the later one is on top";
+}
+
 TEST_F(UiScreen, ABindingThatHidesItsPanelDoesNotCutTheOthersShort) {
   int order = 0;
   int hidAt = 0;
