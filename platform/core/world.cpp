@@ -55,6 +55,7 @@ Component& World::AddComponent(SceneObject& object, std::unique_ptr<Component> o
   c.attachOrder_ = ++attachCount_;
   object.components_.push_back(std::move(owned));
   components_.push_back(&c);
+  waitingFirstFrame_.push_back(c.handle_);
   if (object.awake_ && object.activeInHierarchy_) {
     Create(c);
     Enable(c);
@@ -208,14 +209,23 @@ void World::RunPhysicsHooks() {
   }
 }
 
+// Walks only the components still waiting, so a frame costs nothing for those long started.
 void World::RunFirstFrames() {
-  const size_t count = components_.size();
+  const size_t count = waitingFirstFrame_.size();
+  size_t kept = 0;
   for (size_t i = 0; i < count; ++i) {
-    Component& c = *components_[i];
-    if (c.started_ || !c.live_) continue;
-    c.started_ = true;
-    Guard(c, Hook::FirstFrame, [&] { c.OnFirstFrame(); });
+    const Handle h = waitingFirstFrame_[i];
+    Component* c = componentSlots_.Get(h);
+    if (!c || c->started_) continue;
+    if (!c->live_) {
+      waitingFirstFrame_[kept++] = h;
+      continue;
+    }
+    c->started_ = true;
+    Guard(*c, Hook::FirstFrame, [&] { c->OnFirstFrame(); });
   }
+  waitingFirstFrame_.erase(waitingFirstFrame_.begin() + static_cast<std::ptrdiff_t>(kept),
+                           waitingFirstFrame_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void World::RunFrameHooks() {

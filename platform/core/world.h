@@ -139,6 +139,7 @@ class World {
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;  // creation order; hooks run in this order
+  std::vector<Handle> waitingFirstFrame_;  // creation order; those whose first frame has not run
   std::vector<Handle> held_;            // made during a hold, not yet woken
   int holdDepth_ = 0;
 
