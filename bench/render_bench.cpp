@@ -1,14 +1,13 @@
 // Drawing the heaviest shipped level in play with SDL's software renderer at the 720 x 1280
-// reference size: time per frame (the goal is at most 8 ms, under half a 60 fps frame) and heap
-// allocations per drawn frame once warmed up (the goal is none).
+// reference size, in the frame's own draw stage: time per drawn picture (the goal is at most 8 ms,
+// under half a 60 fps frame) and heap allocations per whole frame, drawing included, once warmed
+// up (the goal is none). Only frames with the ball rolling are measured.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "app/render/frame_renderer.h"
 #include "app/render/screenshot.h"
-#include "app/runner/game_session.h"
-#include "app/user_folder.h"
 #include "bench/allocation_counter.h"
 #include "bench/bench_levels.h"
 #include "platform/render/mesh_renderer.h"
@@ -17,70 +16,80 @@
 namespace rp {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kWarmUpFrames = 240;  // past the start delay, with the ball rolling
+using bench::kFrame;
 
 // The shipped level with the most triangles to draw: the one with the most mesh renderers.
-int HeaviestLevel(GameSession& session) {
-  return bench::PickLevel(session, [](Engine& engine) {
-    size_t renderers = 0;
-    for (const auto& object : engine.objects()) renderers += object->Find<MeshRenderer>() != nullptr;
-    return renderers;
-  });
+size_t RendererCount(Engine& engine) {
+  size_t renderers = 0;
+  for (const auto& object : engine.objects()) renderers += object->Find<MeshRenderer>() != nullptr;
+  return renderers;
 }
 
-// The heaviest level with the calendar closed, play pressed and a finger held, drawn into memory.
-struct DrawnLevel {
-  EventLog events;
-  GameSession session{GameSession::Settings{DefaultContentFolder(), {}, 0x5eed, nullptr}, events};
+// Draws each frame into memory, to the end, and keeps the time it took.
+class TimedPicture : public Renderer {
+ public:
   OffscreenFrame picture{static_cast<int>(kReferenceScreen.x), static_cast<int>(kReferenceScreen.y)};
-  FrameRenderer drawer{picture.renderer()};
+  double seconds = 0.0;
+
+  void Draw(Engine& engine) override {
+    const auto start = std::chrono::steady_clock::now();
+    drawer_.Draw(engine);
+    SDL_RenderFlush(picture.renderer());
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
+ private:
+  FrameRenderer drawer_{picture.renderer()};
+};
+
+// The heaviest level rolling, drawn in every frame from the first pass on.
+struct DrawnLevel {
+  TimedPicture picture;
+  std::unique_ptr<bench::RollingLevel> level;
 
   DrawnLevel() {
-    Engine& engine = session.engine();
-    session.Start(0);
-    engine.RequestLoad(HeaviestLevel(session));
-    engine.RunFrame(kFrame);
-    bench::StartRolling(engine);
-    for (int i = 0; i < kWarmUpFrames; ++i) Next();
+    if (!picture.picture.renderer()) return;
+    level = std::make_unique<bench::RollingLevel>(RendererCount, &picture);
   }
-  // One game frame, then its picture, drawn to the end.
-  void Next() {
-    session.engine().RunFrame(kFrame);
-    Draw();
-  }
-  void Draw() {
-    drawer.Draw(session.engine());
-    SDL_RenderFlush(picture.renderer());
+  // Starts the level again, untimed, when the ball has stopped.
+  void KeepRolling(benchmark::State& state) {
+    if (level->Rolling()) return;
+    state.PauseTiming();
+    level->Restart();
+    state.ResumeTiming();
   }
 };
 
 void BM_SoftwareFrame(benchmark::State& state) {
-  DrawnLevel level;
-  if (!level.picture.renderer()) state.SkipWithError(level.picture.error().c_str());
+  DrawnLevel drawn;
+  if (!drawn.level) return state.SkipWithError(drawn.picture.picture.error().c_str());
   for (auto _ : state) {
-    level.session.engine().RunFrame(kFrame);
-    const auto start = std::chrono::steady_clock::now();
-    level.Draw();
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    drawn.KeepRolling(state);
+    drawn.level->engine().RunFrame(kFrame);
+    state.SetIterationTime(drawn.picture.seconds);
   }
-  state.counters["objects"] = static_cast<double>(level.session.engine().objects().size());
+  state.counters["objects"] = static_cast<double>(drawn.level->engine().objects().size());
 }
 BENCHMARK(BM_SoftwareFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_AllocationsPerDrawnFrame(benchmark::State& state) {
-  DrawnLevel level;
-  if (!level.picture.renderer()) state.SkipWithError(level.picture.error().c_str());
+  DrawnLevel drawn;
+  if (!drawn.level) return state.SkipWithError(drawn.picture.picture.error().c_str());
   std::size_t allocations = 0;
-  long frames = 0;
+  long frames = 0, framesThatAllocate = 0;
   for (auto _ : state) {
-    level.session.engine().RunFrame(kFrame);
+    drawn.KeepRolling(state);
     const std::size_t before = bench::AllocationCount();
-    level.Draw();
-    allocations += bench::AllocationCount() - before;
+    drawn.level->engine().RunFrame(kFrame);
+    const std::size_t made = bench::AllocationCount() - before;
+    allocations += made;
+    framesThatAllocate += made > 0;
     ++frames;
   }
   state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  // As in BM_AllocationsPerFrame: effects made directly by design, per pass of the level.
+  state.counters["allocating_frames_per_pass"] =
+      static_cast<double>(framesThatAllocate) / static_cast<double>(std::max(1L, drawn.level->passes() - 1));
 }
 BENCHMARK(BM_AllocationsPerDrawnFrame)->Unit(benchmark::kMillisecond);
 

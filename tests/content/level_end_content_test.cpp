@@ -104,8 +104,12 @@ TEST(LevelEndContent, EveryLevelEndsWithItsCelebrationEndTriggerChestAndFlag) {
     const ObjectRef& chest = ends.empty() ? ends2[0]->levelTreasureChest : ends[0]->levelTreasureChest;
     ASSERT_FALSE(chest.IsMissing()) << level;
     CheckChest(*chest, level);
-    if (!ends.empty()) EXPECT_EQ(ends[0]->anim.get(), chest->Find<Animator>()) << level;
-    if (!ends2.empty()) EXPECT_EQ(ends2[0]->EC.get(), chest->Find<EndingChest>()) << level;
+    if (!ends.empty()) {
+      EXPECT_EQ(ends[0]->anim.get(), chest->Find<Animator>()) << level;
+    }
+    if (!ends2.empty()) {
+      EXPECT_EQ(ends2[0]->EC.get(), chest->Find<EndingChest>()) << level;
+    }
     EXPECT_EQ(shipped.All<FlagUpAnimation>().size(), 1u) << level;
     for (const char* id : {"ETC1", "ETC2"}) {
       const std::vector<Tween*> tweens = shipped.All<Tween>();

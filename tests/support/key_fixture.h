@@ -20,7 +20,7 @@ struct KeyOptions {
   float halfway = 40.0f;  // its HalfwayDistance
   bool closedTrack = false;
   float stopZoneAt = 90.0f;  // where the zone tagged "EndTrigger" sits along the track
-  std::optional<int32_t> storedKeys;  // "Keys" before the level loads; none: absent
+  std::optional<int32_t> storedKeys = {};  // "Keys" before the level loads; none: absent
   std::filesystem::path saveFolder = {};  // empty: the store lives in memory only
 };
 
