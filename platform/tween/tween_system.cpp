@@ -66,7 +66,7 @@ void TweenSystem::Start(Tween& tween) {
 }
 
 void TweenSystem::MoveTo(SceneObject& object, glm::vec3 to, float duration, Easing easing,
-                         std::function<void()> onComplete) {
+                         InlineCallback onComplete) {
   Run& run = FreeRun();
   run.begun = true;
   run.from = object.transform().position();
@@ -122,7 +122,7 @@ void TweenSystem::Advance(size_t index, double now) {
 void TweenSystem::Complete(size_t index, SceneObject& target) {
   Run& run = runs_[index];
   if (Tween* owner = run.owner.get()) owner->state_ = Tween::State::Finished;
-  std::function<void()> done = std::move(run.onComplete);
+  InlineCallback done = std::move(run.onComplete);
   End(run);
   if (!done) return;
   try {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
 #include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/inline_callback.h"
 #include "platform/tween/tween.h"
 
 namespace rp {
@@ -16,9 +16,8 @@ namespace rp {
 // still shows its start value at the end of that frame. A tween whose target or owning Tween is
 // removed ends silently, without its completion.
 //
-// Runs live in reused slots, so a frame that only advances, plays or finishes tweens allocates
-// nothing. A completion's captures are kept inside the std::function when they fit in two pointers
-// (a `this` and an ObjectRef, say); larger ones cost a heap allocation each time MoveTo is called.
+// Runs live in reused slots and completions are kept inline (InlineCallback), so a frame that
+// advances, plays, starts or finishes tweens allocates nothing.
 class TweenSystem : public EngineService {
  public:
   static constexpr FrameStage kStage = FrameStage::Tweens;  // tweens advance
@@ -28,7 +27,7 @@ class TweenSystem : public EngineService {
   void PlayById(std::string_view id);
   // Moves the object's world position from where it is now to `to`; `onComplete` runs once it is
   // there. Several moves of one object may run at once, and each completes.
-  void MoveTo(SceneObject& object, glm::vec3 to, float duration, Easing easing, std::function<void()> onComplete = {});
+  void MoveTo(SceneObject& object, glm::vec3 to, float duration, Easing easing, InlineCallback onComplete = {});
 
   // Raised once per PlayById, with the id, whether or not any tween had it.
   Signal<std::string_view> played;
@@ -53,7 +52,7 @@ class TweenSystem : public EngineService {
     double startsAt = 0.0;  // game time
     float duration = 0.0f;
     long heldUntilFrame = 0;  // moves started by a completion wait for the next frame
-    std::function<void()> onComplete;
+    InlineCallback onComplete;
   };
 
   void Start(Tween& tween);
