@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "app/runner/headless_runner.h"
-#include "platform/scene_io/describe.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/shipped_run.h"
 
 namespace rp {
 namespace {
@@ -19,33 +15,7 @@ const char* kCoinRoad = R"(1 press CloseButton
 430 press NextButton
 )";
 
-struct ShippedRun {
-  testing::TempFolder folder;
-
-  Json Play(const std::string& script, int frames) {
-    folder.Write("script.txt", script);
-    const std::vector<std::string> args = {"--headless", "--scene", "1", "--frames", std::to_string(frames),
-                                           "--userdir", (folder.path() / "user").string(), "--input",
-                                           (folder.path() / "script.txt").string(), "--events",
-                                           (folder.path() / "events.jsonl").string(), "--dump",
-                                           (folder.path() / "dump.json").string()};
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    const ParsedCommandLine parsed = ParseCommandLine(views);
-    EXPECT_EQ(parsed.error, "");
-    std::ostringstream out, err;
-    EXPECT_EQ(RunHeadless(parsed.options, out, err), 0) << err.str();
-    return Json::parse(folder.Read("dump.json"));
-  }
-  std::vector<Json> Events(std::string_view kind) const {
-    std::vector<Json> found;
-    std::istringstream lines(folder.Read("events.jsonl"));
-    for (std::string line; std::getline(lines, line);) {
-      Json event = Json::parse(line);
-      if (event["kind"] == kind) found.push_back(std::move(event));
-    }
-    return found;
-  }
-};
+using testing::ShippedRun;
 
 std::string CounterText(const Json& dump, const std::string& panel) {
   for (const auto& object : dump["objects"]) {

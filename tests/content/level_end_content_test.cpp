@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "app/component_types.h"
-#include "app/runner/headless_runner.h"
 #include "feedback/audio_manager.h"
 #include "game_state/game_manager.h"
 #include "level_end/end_trigger.h"
@@ -16,6 +13,7 @@
 #include "platform/scene_io/scene_files.h"
 #include "platform/tween/tween.h"
 #include "tests/support/code_scenes.h"
+#include "tests/support/shipped_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace rp {
@@ -166,44 +164,19 @@ TEST(LevelEndContent, TheEndSwitchesTheGameRootOffWhetherReachedFromLevelFiveOrO
 // Shipped level 1 played headless as a player would: close the calendar, press play, hold the
 // finger. The pre-end trigger pops its three pairs 0.35 s apart, the end trigger plays "Victory",
 // and the level-complete screen is up 3.2 s (192 frames) later, not before.
-struct LevelOneRun {
-  testing::TempFolder folder;
+const char* kHoldTheFinger = "1 press CloseButton\n2 press PlayButton\n160 down\n";
 
-  std::string Run(long frames) {
-    folder.Write("script.txt", "1 press CloseButton\n2 press PlayButton\n160 down\n");
-    const std::string user = (folder.path() / ("user" + std::to_string(frames))).string();
-    std::vector<std::string> args = {"--headless", "--scene", "1", "--frames", std::to_string(frames), "--userdir", user,
-                                     "--input", (folder.path() / "script.txt").string(), "--events",
-                                     (folder.path() / "events.jsonl").string(), "--dump", (folder.path() / "dump.json").string()};
-    std::vector<std::string_view> views(args.begin(), args.end());
-    const ParsedCommandLine parsed = ParseCommandLine(views);
-    std::ostringstream out, err;
-    EXPECT_EQ(RunHeadless(parsed.options, out, err), 0) << err.str();
-    return folder.Read("events.jsonl");
-  }
-  std::vector<long> FramesOf(const std::string& events, const std::string& sound) const {
-    std::vector<long> frames;
-    std::istringstream lines(events);
-    for (std::string line; std::getline(lines, line);) {
-      const Json event = Json::parse(line);
-      if (event["kind"] == "sound" && event["name"] == sound) frames.push_back(event["frame"].get<long>());
-    }
-    return frames;
-  }
-  bool CompleteScreenShown() const {
-    const Json dump = Json::parse(folder.Read("dump.json"));
-    for (const auto& o : dump["objects"]) {
-      if (o["path"] == "GameRoot/UI/CompleteLevelUI") return o["active"].get<bool>();
-    }
-    return false;
-  }
-};
+bool CompleteScreenShown(const Json& dump) {
+  const Json* screen = testing::DumpedObject(dump, "GameRoot/UI/CompleteLevelUI");
+  return screen && (*screen)["active"].get<bool>();
+}
 
 TEST(LevelEndContent, LevelOneRollsIntoItsChestAndTheLevelCompleteScreenFollows) {
-  LevelOneRun run;
-  const std::string events = run.Run(1400);
-  const std::vector<long> pops = run.FramesOf(events, "Pop");
-  const std::vector<long> victory = run.FramesOf(events, "Victory");
+  testing::ShippedRun run;
+  run.Play(kHoldTheFinger, 1400);
+  const std::string events = run.EventText();
+  const std::vector<long> pops = run.SoundFrames("Pop");
+  const std::vector<long> victory = run.SoundFrames("Victory");
   ASSERT_EQ(pops.size(), 3u);
   EXPECT_EQ(pops[1] - pops[0], 21);
   EXPECT_EQ(pops[2] - pops[1], 21);
@@ -212,10 +185,8 @@ TEST(LevelEndContent, LevelOneRollsIntoItsChestAndTheLevelCompleteScreenFollows)
   EXPECT_NE(events.find("\"pattern\":\"Success\""), std::string::npos);
   EXPECT_EQ(events.find("\"level\":\"error\""), std::string::npos);
 
-  run.Run(victory[0] + 190);
-  EXPECT_FALSE(run.CompleteScreenShown()) << "not before 3.2 s";
-  run.Run(victory[0] + 194);
-  EXPECT_TRUE(run.CompleteScreenShown());
+  EXPECT_FALSE(CompleteScreenShown(run.Play(kHoldTheFinger, victory[0] + 190))) << "not before 3.2 s";
+  EXPECT_TRUE(CompleteScreenShown(run.Play(kHoldTheFinger, victory[0] + 194)));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/runner/headless_runner.h"
+#include "tests/support/shipped_run.h"
 #include "tests/support/temp_folder.h"
 
 #pragma GCC diagnostic push
@@ -20,14 +21,19 @@
 namespace rp {
 namespace {
 
-// The ball rolling into level 1 with coins, poles, a glass platform, checkpoints and the key in view,
-// the progress bars shown, and coins from the first row flying to the counter.
-const char* kScript = R"(1 press CloseButton
-2 press PlayButton
-160 down
-)";
-constexpr const char* kFrames = "290";
-const std::filesystem::path kGolden = std::filesystem::path(ROLLPATH_SOURCE_DIR) / "tests/golden/level_1.png";
+struct GoldenCase {
+  const char* name;  // also the golden file's name under tests/golden/
+  const char* script;
+  long frames;
+};
+
+// The ball rolling into level 1 with coins, poles, a glass platform, checkpoints and the key in
+// view, the progress bars shown, and coins from the first row flying to the counter; then the
+// same level rolled to its chest, with the level-complete screen up over it.
+const GoldenCase kCases[] = {
+    {"level_1", "1 press CloseButton\n2 press PlayButton\n160 down\n", 290},
+    {"level_1_complete", "1 press CloseButton\n2 press PlayButton\n160 down\n", 1290},
+};
 
 struct Picture {
   int width = 0, height = 0;
@@ -43,30 +49,28 @@ Picture Read(const std::filesystem::path& file) {
   return picture;
 }
 
-Picture Render(const testing::TempFolder& folder, const std::string& name) {
-  folder.Write("script.txt", kScript);
-  const std::string shot = (folder.path() / name).string();
-  const std::vector<std::string> args = {"--headless", "--scene", "1", "--frames", kFrames, "--userdir",
-                                         (folder.path() / ("user-" + name)).string(), "--input",
-                                         (folder.path() / "script.txt").string(), "--screenshot", shot};
-  const std::vector<std::string_view> views(args.begin(), args.end());
-  const ParsedCommandLine parsed = ParseCommandLine(views);
-  EXPECT_EQ(parsed.error, "");
-  std::ostringstream out, err;
-  EXPECT_EQ(RunHeadless(parsed.options, out, err), 0) << err.str();
-  return Read(shot);
+Picture Render(testing::ShippedRun& run, const GoldenCase& c, const std::string& name) {
+  run.Play(c.script, c.frames, "1", name);
+  return Read(run.folder().path() / name);
 }
 
-TEST(GoldenFrame, AScriptedFrameOfLevelOneLooksAsCommittedAndTheSameEachRun) {
-  testing::TempFolder folder;
-  const Picture first = Render(folder, "first.png"), second = Render(folder, "second.png");
+class GoldenFrame : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenFrame, AScriptedFrameLooksAsCommittedAndTheSameEachRun) {
+  const GoldenCase& c = GetParam();
+  const std::filesystem::path goldenFile =
+      std::filesystem::path(ROLLPATH_SOURCE_DIR) / "tests/golden" / (std::string(c.name) + ".png");
+  testing::ShippedRun run;
+  const Picture first = Render(run, c, "first.png"), second = Render(run, c, "second.png");
   ASSERT_EQ(first.width, 720);
   ASSERT_EQ(first.height, 1280);
   EXPECT_TRUE(first.rgb == second.rgb) << "two runs of one script differ";
-  if (std::getenv("ROLLPATH_UPDATE_GOLDEN")) std::filesystem::copy_file(folder.path() / "first.png", kGolden,
-                                                                          std::filesystem::copy_options::overwrite_existing);
-  const Picture golden = Read(kGolden);
-  ASSERT_EQ(golden.rgb.size(), first.rgb.size()) << "cannot read " << kGolden << " at 720x1280";
+  if (std::getenv("ROLLPATH_UPDATE_GOLDEN")) {
+    std::filesystem::copy_file(run.folder().path() / "first.png", goldenFile,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  const Picture golden = Read(goldenFile);
+  ASSERT_EQ(golden.rgb.size(), first.rgb.size()) << "cannot read " << goldenFile << " at 720x1280";
   // Small differences in font rasterising or rounding are allowed; a moved or missing object is not.
   size_t differing = 0;
   double total = 0.0;
@@ -79,7 +83,10 @@ TEST(GoldenFrame, AScriptedFrameOfLevelOneLooksAsCommittedAndTheSameEachRun) {
   EXPECT_LT(total / static_cast<double>(golden.rgb.size()), 1.0) << "mean difference per channel";
 }
 
-TEST(GoldenFrame, AScreenshotThatCannotBeWrittenFailsTheRunNamingTheFile) {
+INSTANTIATE_TEST_SUITE_P(Shipped, GoldenFrame, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
+
+TEST(Screenshot, OneThatCannotBeWrittenFailsTheRunNamingTheFile) {
   testing::TempFolder folder;
   const std::string shot = (folder.path() / "missing" / "shot.png").string();
   const std::vector<std::string> args = {"--headless", "--frames", "2", "--userdir", (folder.path() / "user").string(),
