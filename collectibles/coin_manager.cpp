@@ -15,14 +15,16 @@ template <class Animator>
 Describer<Animator>& DescribeFlights(Describer<Animator>& d) {
   return d.Field("ParentCanvas", &CoinFlights::ParentCanvas, "parent of the copies a burst spawns")
       .Field("animatedCoinTemplate", &CoinFlights::animatedCoinTemplate, "the pooled coin image of every flight")
-      .Field("target", &CoinFlights::target, "CoinManager's single flights end at this object's screen point; the near-copies do not read it")
+      .Field("target", &CoinFlights::target,
+             "CoinManager's single flights end at this object's screen point; the near-copies do not read it")
       .Field("maxCoins", &CoinFlights::maxCoins, "not read")
       .Field("coinsQueue", &CoinFlights::coinsQueue, "not read")
       .Field("minAnimDuration", &CoinFlights::minAnimDuration, "shortest flight, seconds")
       .Field("maxAnimDuration", &CoinFlights::maxAnimDuration, "longest flight, seconds")
       .Field("easeType", &CoinFlights::easeType, "easing of every flight")
       .Field("spread", &CoinFlights::spread, "half-width of the random sideways scatter of the start, world units")
-      .Field("targetPosition", &CoinFlights::targetPosition, "where burst flights end (and single ones but for CoinManager)");
+      .Field("targetPosition", &CoinFlights::targetPosition,
+             "where burst flights end (and single ones but for CoinManager)");
 }
 
 }  // namespace
@@ -112,7 +114,8 @@ void CoinHandler::AwardCoins(int32_t /*NoOfCoinsAwarded*/, glm::vec3 /*PickupPos
 
 void CoinHandler::Describe(Describer<CoinHandler>& d) {
   d.Doc("A near-copy of CoinManager: single flights end at targetPosition, an award is 100 coins.");
-  DescribeFlights(d).Operation("AwardCoins", &CoinHandler::AwardFromScene, "a burst of 100 from the animator's position");
+  DescribeFlights(d).Operation("AwardCoins", &CoinHandler::AwardFromScene,
+                               "a burst of 100 from the animator's position");
 }
 
 void testScript::Describe(Describer<testScript>& d) {

@@ -88,7 +88,8 @@ int32_t CollectionEffect::ImageCount() {
 
 int32_t CollectionEffect::AnnouncedAward(int32_t tier) {
   const int64_t award = int64_t{kAwardPerImage} * tier * AmountDuplicate;
-  const int64_t shown = std::clamp<int64_t>(award, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  const int64_t shown =
+      std::clamp<int64_t>(award, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
   if (shown != award && !reportedAward_) {
     reportedAward_ = true;
     engine().log().Error(object().Path() + ": CollectionEffect.AmountDuplicate " + std::to_string(AmountDuplicate) +
@@ -101,11 +102,14 @@ void CollectionEffect::Describe(Describer<CollectionEffect>& d) {
   d.Doc("The level-complete reward: a burst of coin images by level tier, 4 stored coins each, then the next level.")
       .Field("animatedCoinTemplate", &CollectionEffect::animatedCoinTemplate, "the pooled coin image of the burst")
       .Field("SpawnLocation", &CollectionEffect::SpawnLocation, "centre of the burst")
-      .Field("CanCollect", &CollectionEffect::CanCollect, "a collection may run; set again when the level-complete screen comes up and at each load while enabled")
+      .Field("CanCollect", &CollectionEffect::CanCollect,
+             "a collection may run; set again when the level-complete screen comes up and at each load while enabled")
       .Field("CoinsAwardText", &CollectionEffect::CoinsAwardText, "shows the award from level 21 on")
       .Field("spread", &CollectionEffect::spread, "half-width of the scatter in x and y, screen pixels")
-      .Field("Amount", &CollectionEffect::Amount, "images per collection up to level 20; twice from 21, three times from 41")
-      .Field("AmountDuplicate", &CollectionEffect::AmountDuplicate, "base of the announced award: 10x from 21, 15x from 41")
+      .Field("Amount", &CollectionEffect::Amount,
+             "images per collection up to level 20; twice from 21, three times from 41")
+      .Field("AmountDuplicate", &CollectionEffect::AmountDuplicate,
+             "base of the announced award: 10x from 21, 15x from 41")
       .Operation("EndButtonCoinCollection", &CollectionEffect::EndButtonCoinCollection,
                  "spawn and credit the reward's coin images, then load the next level");
 }

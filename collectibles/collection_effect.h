@@ -56,7 +56,8 @@ class EmptyCanvasPos : public Component {
   static void Describe(Describer<EmptyCanvasPos>& d) {
     d.Doc("Copies the world position of Destinationobj into destinationPosition when created.")
         .Field("Destinationobj", &EmptyCanvasPos::Destinationobj, "the object whose position is noted")
-        .Field("destinationPosition", &EmptyCanvasPos::destinationPosition, "its world position when created; not read");
+        .Field("destinationPosition", &EmptyCanvasPos::destinationPosition,
+               "its world position when created; not read");
   }
 };
 

@@ -6,9 +6,8 @@ namespace rp {
 
 void KeyPickupController::OnEnabled() {
   if (TrackPath* path = trackPath.get()) {
-    pathChangedToken_ = path->Changed.Subscribe([this] {
-      distanceTravelled = trackPath->NearestDistance(transform().position());
-    });
+    pathChangedToken_ =
+        path->Changed.Subscribe([this] { distanceTravelled = trackPath->NearestDistance(transform().position()); });
   }
 }
 
@@ -18,8 +17,8 @@ void KeyPickupController::OnDisabled() {
 
 void KeyPickupController::OnFirstFrame() {
   if (HalfwayDistance <= 0.0f) {
-    engine().log().Error(object().Path() + ": KeyPickupController.HalfwayDistance is " + DumpFloat(HalfwayDistance).dump() +
-                         " (expected above 0)");
+    engine().log().Error(object().Path() + ": KeyPickupController.HalfwayDistance is " +
+                         DumpFloat(HalfwayDistance).dump() + " (expected above 0)");
   }
   if (SceneObject* collider = KeyCollider.get()) {
     collider->SetActive(false);
@@ -55,14 +54,18 @@ void KeyPickupController::ApplyGate() {
 }
 
 void KeyPickupController::Describe(Describer<KeyPickupController>& d) {
-  d.Doc("Rides the key along its track once play has begun; its collider object is on only past half of HalfwayDistance.")
+  d.Doc(
+       "Rides the key along its track once play has begun; its collider object is on only past half of "
+       "HalfwayDistance.")
       .Field("trackPath", &KeyPickupController::trackPath, "the path the key rides; with none the key does nothing")
-      .Field("KeyCollider", &KeyPickupController::KeyCollider, "the key's touchable part, off until the key passes the gate")
+      .Field("KeyCollider", &KeyPickupController::KeyCollider,
+             "the key's touchable part, off until the key passes the gate")
       .Field("SpeedBeforeHalfway", &KeyPickupController::SpeedBeforeHalfway, "units per second below HalfwayDistance")
       .Field("SpeedAfterHalfway", &KeyPickupController::SpeedAfterHalfway, "units per second from HalfwayDistance on")
       .Field("isMoving", &KeyPickupController::isMoving, "declared for the scene; nothing reads it")
       .Field("distanceTravelled", &KeyPickupController::distanceTravelled, "the key's distance along the path")
-      .Field("HalfwayDistance", &KeyPickupController::HalfwayDistance, "where the key slows down; half of it is the gate");
+      .Field("HalfwayDistance", &KeyPickupController::HalfwayDistance,
+             "where the key slows down; half of it is the gate");
 }
 
 }  // namespace rp

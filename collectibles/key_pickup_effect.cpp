@@ -57,7 +57,8 @@ void KeyPickupEffect::PlaySound(std::string_view name) {
 
 void KeyPickupEffect::Describe(Describer<KeyPickupEffect>& d) {
   d.Doc("The key's contacts: the ball takes it and \"Keys\" grows by one and is saved; the end trigger loses it.")
-      .Field("KeyPickUpEffect", &KeyPickupEffect::KeyPickUpEffect, "effect made where the key is taken or lost, removed 3 s later");
+      .Field("KeyPickUpEffect", &KeyPickupEffect::KeyPickUpEffect,
+             "effect made where the key is taken or lost, removed 3 s later");
 }
 
 }  // namespace rp

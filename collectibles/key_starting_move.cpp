@@ -23,8 +23,10 @@ void KeyStartingMove::OnFrame() {
 }
 
 void KeyStartingMove::Describe(Describer<KeyStartingMove>& d) {
-  d.Doc("Before its first frame puts its object 5 x the frame time (at most all) of the way from (0, 6, 0) to (0, 2, 0); "
-        "logs \"moved\" each frame it stands at the end.")
+  d.Doc(
+       "Before its first frame puts its object 5 x the frame time (at most all) of the way from (0, 6, 0) to (0, 2, "
+       "0); "
+       "logs \"moved\" each frame it stands at the end.")
       .Field("StartPos", &KeyStartingMove::StartPos, "where the placement starts from (set before the first frame)")
       .Field("EndPos", &KeyStartingMove::EndPos, "where it heads (set before the first frame)");
 }

@@ -46,7 +46,8 @@ void AudioManager::PlayEntry(std::string_view sound) {
   }
   AudioSource& source = *entry->source;
   Random& random = engine().random();
-  source.volume = entry->volume * (1.0f + random.RangeFloat(-entry->volumeVariance / 2.0f, entry->volumeVariance / 2.0f));
+  source.volume =
+      entry->volume * (1.0f + random.RangeFloat(-entry->volumeVariance / 2.0f, entry->volumeVariance / 2.0f));
   source.pitch = entry->pitch * (1.0f + random.RangeFloat(-entry->pitchVariance / 2.0f, entry->pitchVariance / 2.0f));
   source.Play();
 }

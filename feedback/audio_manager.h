@@ -17,10 +17,10 @@ struct Sound {
   float volume = 0.75f;
   float volumeVariance = 0.1f;  // relative spread, 0..1
   float pitch = 1.0f;
-  float pitchVariance = 0.1f;   // relative spread, 0..1
+  float pitchVariance = 0.1f;  // relative spread, 0..1
   bool loop = false;
-  std::string mixerGroup;       // kept with the row; sources use the manager's group
-  Ref<AudioSource> source;      // made by the manager, never scene data
+  std::string mixerGroup;   // kept with the row; sources use the manager's group
+  Ref<AudioSource> source;  // made by the manager, never scene data
 
   static void Describe(Describer<Sound>& d);
 };

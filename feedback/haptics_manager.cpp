@@ -7,8 +7,9 @@ namespace rp {
 namespace {
 
 void Request(Engine& engine, HapticPattern pattern) {
-  engine.haptics().Play(pattern, HapticOptions{.fallBackToVibration = false, .rumbleControllers = true,
-                                               .timedByHost = false, .controller = -1});
+  engine.haptics().Play(
+      pattern,
+      HapticOptions{.fallBackToVibration = false, .rumbleControllers = true, .timedByHost = false, .controller = -1});
 }
 
 }  // namespace

@@ -67,7 +67,9 @@ class LastLevel : public Component {
 class SetLevel : public Component {
  public:
   void OnFirstFrame() override;
-  static void Describe(Describer<SetLevel>& d) { d.Doc("Loads the scene at \"HighestIndex\" (absent: 0) before its first frame."); }
+  static void Describe(Describer<SetLevel>& d) {
+    d.Doc("Loads the scene at \"HighestIndex\" (absent: 0) before its first frame.");
+  }
 };
 
 // Loads the scene after the active one in the build list.

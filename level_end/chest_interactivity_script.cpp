@@ -14,7 +14,8 @@ void ChestInteractivityScript::OnCreated() {
   anim = object().Find<Animator>();
   source = object().Find<AudioSource>();
   const std::string here = object().Path() + ": ChestInteractivityScript.";
-  if (UseAnimations && source.IsMissing()) engine().log().Error(here + "source: no AudioSource on this object; clicks are silent");
+  if (UseAnimations && source.IsMissing())
+    engine().log().Error(here + "source: no AudioSource on this object; clicks are silent");
   if (UseAnimations && UseSoundEffects && anim.IsMissing()) {
     engine().log().Error(here + "anim: no Animator on this object; clicks do not animate");
   }
@@ -45,7 +46,8 @@ void ChestInteractivityScript::Click() {
   if (UseAnimations) {
     if (AudioSource* sound = source.get()) sound->Play();
     Animator* animator = anim.get();
-    if (UseSoundEffects && animator) animator->Play((wasClosed ? "OpenAnimation_" : "CloseAnimation_") + object().name());
+    if (UseSoundEffects && animator)
+      animator->Play((wasClosed ? "OpenAnimation_" : "CloseAnimation_") + object().name());
   }
   AnimationCounter = kCoolDownSeconds;
   isClosed = !wasClosed;

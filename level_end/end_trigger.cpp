@@ -60,7 +60,8 @@ void EndTrigger::OnSceneLoaded() {
   const EndingChest* chest = object().FindInChildren<EndingChest>(true);
   anim = chest ? chest->object().Find<Animator>() : nullptr;
   if (anim.IsMissing()) {
-    engine().log().Error(object().Path() + ": EndTrigger.anim found no EndingChest with an Animator on this object "
+    engine().log().Error(object().Path() +
+                         ": EndTrigger.anim found no EndingChest with an Animator on this object "
                          "or its children; the chest stays shut");
   }
 }
@@ -94,8 +95,10 @@ void EndTrigger::Describe(Describer<EndTrigger>& d) {
   d.Doc("Ends the level: opens the chest itself, plays \"Victory\" and shows the level-complete screen 3.2 s later.")
       .Field("levelTreasureChest", &EndTrigger::levelTreasureChest, "the chest, hidden until the ball arrives")
       .Field("anim", &EndTrigger::anim,
-             "the chest's animator: the one beside the first EndingChest on this object or below (looked up at every load)")
-      .Field("CoinBurstEffect", &EndTrigger::CoinBurstEffect, "switched on 2.7 s after the ball arrives, removed 5 s later")
+             "the chest's animator: the one beside the first EndingChest on this object or below (looked up at every "
+             "load)")
+      .Field("CoinBurstEffect", &EndTrigger::CoinBurstEffect,
+             "switched on 2.7 s after the ball arrives, removed 5 s later")
       .Operation("OpenChest", &EndTrigger::OpenChest, "set the animator's \"OpenChest\" to true");
 }
 
@@ -126,9 +129,11 @@ void EndTriggerS2::OnTriggerEntered(Collider& other) {
 Routine EndTriggerS2::LevelCompleteEndingSequence() { return CompleteLevelAfterDelay(); }
 
 void EndTriggerS2::Describe(Describer<EndTriggerS2>& d) {
-  d.Doc("Ends the level: shows the chest, lets its EndingChest open it, plays \"Victory\" and shows the "
-        "level-complete screen 3.2 s later.")
-      .Field("levelTreasureChest", &EndTriggerS2::levelTreasureChest, "the chest, hidden until the ball arrives and at every load")
+  d.Doc(
+       "Ends the level: shows the chest, lets its EndingChest open it, plays \"Victory\" and shows the "
+       "level-complete screen 3.2 s later.")
+      .Field("levelTreasureChest", &EndTriggerS2::levelTreasureChest,
+             "the chest, hidden until the ball arrives and at every load")
       .Field("EC", &EndTriggerS2::EC, "the chest component that runs the opening");
 }
 

@@ -27,7 +27,8 @@ void EndingChest::OnCreated() {
   if (const ObjectTemplate* copies = BurstTemplate()) {
     engine().Service<ObjectPool>().Prewarm(*copies, kBursts);
   } else {
-    engine().log().Error(here + "CoinBurstEffect is empty or has no PoolComponent with a template; no pooled coins burst");
+    engine().log().Error(here +
+                         "CoinBurstEffect is empty or has no PoolComponent with a template; no pooled coins burst");
   }
 }
 

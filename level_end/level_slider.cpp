@@ -7,8 +7,8 @@
 namespace rp {
 namespace {
 
-constexpr float kShownFrom = 5.0f;      // ball distance at which the panel appears
-constexpr float kKeyBarMargin = 5.0f;   // the key's bar goes this far before EndDistance
+constexpr float kShownFrom = 5.0f;     // ball distance at which the panel appears
+constexpr float kKeyBarMargin = 5.0f;  // the key's bar goes this far before EndDistance
 
 }  // namespace
 
@@ -25,7 +25,8 @@ void LevelSlider::OnFirstFrame() {
 // Said once here rather than every frame; what is missing is then left out each frame.
 void LevelSlider::ReportBadSetUp() {
   const std::string where = object().Path() + ": LevelSlider.";
-  if (EndDistance <= 0.0f) engine().log().Error(where + "EndDistance is " + DumpFloat(EndDistance).dump() + " (expected above 0)");
+  if (EndDistance <= 0.0f)
+    engine().log().Error(where + "EndDistance is " + DumpFloat(EndDistance).dump() + " (expected above 0)");
   const std::pair<bool, const char*> references[] = {{LevelSliderBar.IsMissing(), "LevelSliderBar"},
                                                      {bcs.IsMissing(), "bcs"},
                                                      {KeySliderBar.IsMissing(), "KeySliderBar"},
@@ -62,7 +63,8 @@ void LevelSlider::Describe(Describer<LevelSlider>& d) {
   d.Doc("The ball's and the key's progress bars from 0 to EndDistance; shown once the ball has travelled 5 units.")
       .Field("LevelSliderBar", &LevelSlider::LevelSliderBar, "the ball's bar")
       .Field("bcs", &LevelSlider::bcs, "the ball's controller, whose distanceTravelled the bar shows")
-      .Field("KeySliderBar", &LevelSlider::KeySliderBar, "the key's bar; hidden for good once the key is within 5 of EndDistance")
+      .Field("KeySliderBar", &LevelSlider::KeySliderBar,
+             "the key's bar; hidden for good once the key is within 5 of EndDistance")
       .Field("kpc", &LevelSlider::kpc, "the key's controller, whose distanceTravelled the key's bar shows")
       .Field("Canvas", &LevelSlider::Canvas, "the panel holding both bars; hidden until the ball has travelled 5 units")
       .Field("EndDistance", &LevelSlider::EndDistance, "track distance at which a bar is full");

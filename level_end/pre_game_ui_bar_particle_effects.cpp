@@ -46,11 +46,14 @@ void PreGameUiBarParticleEffects::RunOut() {
 }
 
 void PreGameUiBarParticleEffects::Describe(Describer<PreGameUiBarParticleEffects>& d) {
-  d.Doc("Continue countdown: the ring empties over 8 s of game time while EffectHolder turns once; "
-        "at 0.001 or below it calls UIManager.OnReloadStartMainMenuUI every frame.")
-      .Field("EffectHolder", &PreGameUiBarParticleEffects::EffectHolder, "turned about the screen axis by progress x -360 degrees")
+  d.Doc(
+       "Continue countdown: the ring empties over 8 s of game time while EffectHolder turns once; "
+       "at 0.001 or below it calls UIManager.OnReloadStartMainMenuUI every frame.")
+      .Field("EffectHolder", &PreGameUiBarParticleEffects::EffectHolder,
+             "turned about the screen axis by progress x -360 degrees")
       .Field("CircleImage", &PreGameUiBarParticleEffects::CircleImage, "the ring; its radial fill shows progress")
-      .Field("progress", &PreGameUiBarParticleEffects::progress, "share of the countdown left, 1 down to 0; 1 whenever enabled");
+      .Field("progress", &PreGameUiBarParticleEffects::progress,
+             "share of the countdown left, 1 down to 0; 1 whenever enabled");
 }
 
 }  // namespace rp

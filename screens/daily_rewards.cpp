@@ -11,9 +11,10 @@ void DailyRewards::OnCreated() {
 }
 
 void DailyRewards::OnFirstFrame() {
-  calendar->RegisterClickListener([self = Ref<DailyRewards>(this)](int32_t day, int32_t value, const std::string& image) {
-    self->CalendarButtonClicked(day, value, image);
-  });
+  calendar->RegisterClickListener(
+      [self = Ref<DailyRewards>(this)](int32_t day, int32_t value, const std::string& image) {
+        self->CalendarButtonClicked(day, value, image);
+      });
 }
 
 void DailyRewards::ShowCalendar() { calendar->ShowCalendar(); }

@@ -18,7 +18,8 @@ class LoadingSceneTransition : public Component {
   static void Describe(Describer<LoadingSceneTransition>& d) {
     d.Doc("Sits on the loading scene's slider; loads \"HighestIndex\" (absent: 1) once the bar reaches 95.")
         .Field("_slider", &LoadingSceneTransition::_slider, "the slider on the same object (looked up)")
-        .Field("_skyboxCycleManager", &LoadingSceneTransition::_skyboxCycleManager, "the scene's sky clock (looked up)");
+        .Field("_skyboxCycleManager", &LoadingSceneTransition::_skyboxCycleManager,
+               "the scene's sky clock (looked up)");
   }
 };
 

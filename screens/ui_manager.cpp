@@ -18,8 +18,8 @@ namespace {
 enum class Panel { Off, On, Keep };
 using PanelRow = std::array<Panel, 8>;
 constexpr std::array<ObjectRef UIManager::*, 8> kPanels{
-    &UIManager::MainMenuUI, &UIManager::InGameUI,  &UIManager::PauseUI,     &UIManager::completeLevelUI,
-    &UIManager::EndGameUI,  &UIManager::ShopUI,    &UIManager::CustomizeUI, &UIManager::SettingsUI};
+    &UIManager::MainMenuUI, &UIManager::InGameUI, &UIManager::PauseUI,     &UIManager::completeLevelUI,
+    &UIManager::EndGameUI,  &UIManager::ShopUI,   &UIManager::CustomizeUI, &UIManager::SettingsUI};
 
 constexpr Panel Off = Panel::Off;
 constexpr Panel On = Panel::On;

@@ -29,9 +29,8 @@ void BallController::OnFirstFrame() {
 void BallController::OnEnabled() {
   UseStartCamera = false;
   if (TrackPath* path = trackPath.get()) {
-    pathChangedToken_ = path->Changed.Subscribe([this] {
-      distanceTravelled = trackPath->NearestDistance(transform().position());
-    });
+    pathChangedToken_ =
+        path->Changed.Subscribe([this] { distanceTravelled = trackPath->NearestDistance(transform().position()); });
   }
 }
 

@@ -47,8 +47,9 @@ void CameraSwitchTrigger::FinishSequence() {
   running_ = false;
   GameManager* gm = GameManager::GameManagerInstance.get();
   if (!gm) {
-    engine().log().Error(object().Path() + ": CameraSwitchTrigger ends its start sequence without a game manager "
-                                           "(GameManager.GameManagerInstance is empty); play is not opened");
+    engine().log().Error(object().Path() +
+                         ": CameraSwitchTrigger ends its start sequence without a game manager "
+                         "(GameManager.GameManagerInstance is empty); play is not opened");
     return;
   }
   gm->StartGame = true;
@@ -61,15 +62,17 @@ void CameraSwitchTrigger::Switch(ObjectRef& target, const char* field, bool acti
     switched->SetActive(active);
     return;
   }
-  engine().log().Error(object().Path() + ": CameraSwitchTrigger." + field + " is empty or removed; it is not switched " +
-                       (active ? "on" : "off"));
+  engine().log().Error(object().Path() + ": CameraSwitchTrigger." + field +
+                       " is empty or removed; it is not switched " + (active ? "on" : "off"));
 }
 
 void CameraSwitchTrigger::Describe(Describer<CameraSwitchTrigger>& d) {
-  d.Doc("Plays the start camera sequence when GameManager.StartGameCamera is raised, then sets StartGame and "
-        "lowers the request; switches SceneCamera on when enabled and when disabled.")
+  d.Doc(
+       "Plays the start camera sequence when GameManager.StartGameCamera is raised, then sets StartGame and "
+       "lowers the request; switches SceneCamera on when enabled and when disabled.")
       .Field("StartAnimation", &CameraSwitchTrigger::StartAnimation, "shown for the first 3 s of the sequence")
-      .Field("SceneCamera", &CameraSwitchTrigger::SceneCamera, "the scene's camera; switched off 2 s into the sequence");
+      .Field("SceneCamera", &CameraSwitchTrigger::SceneCamera,
+             "the scene's camera; switched off 2 s into the sequence");
 }
 
 }  // namespace rp

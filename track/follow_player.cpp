@@ -41,10 +41,9 @@ void FollowPlayer::MoveToPlayer() {
 // Once per enabling: the fault stays the same from frame to frame.
 void FollowPlayer::ReportFault(bool playerFound) {
   reported_ = true;
-  const std::string problem =
-      playerFound ? "FollowPlayer.offset " + Text(offset) + " from the player at " + Text(player->transform().position()) +
-                        " gives no finite position"
-                  : std::string("FollowPlayer.player is empty or removed");
+  const std::string problem = playerFound ? "FollowPlayer.offset " + Text(offset) + " from the player at " +
+                                                Text(player->transform().position()) + " gives no finite position"
+                                          : std::string("FollowPlayer.player is empty or removed");
   engine().log().Error(object().Path() + ": " + problem + "; the follower stays where it is");
 }
 

@@ -15,7 +15,8 @@ class PlayerSkinEffects : public Component {
   static void Describe(Describer<PlayerSkinEffects>& d) {
     d.Doc("Effect objects of a skin model, shown while the ball is invincible.")
         .Field("InvincibilityFollowEffect", &PlayerSkinEffects::InvincibilityFollowEffect, "shown while invincible")
-        .Field("InvincibilityBonusEffect", &PlayerSkinEffects::InvincibilityBonusEffect, "hidden while not invincible; never shown")
+        .Field("InvincibilityBonusEffect", &PlayerSkinEffects::InvincibilityBonusEffect,
+               "hidden while not invincible; never shown")
         .Field("SpeedDashEffect", &PlayerSkinEffects::SpeedDashEffect, "shown while invincible");
   }
 };

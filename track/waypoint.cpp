@@ -11,8 +11,6 @@ void Waypoint::OnTriggerEntered(Collider&) {
   meshRenderer->material().SetColor(Material::kBaseColor, Color{0, 1, 0, 1});
 }
 
-void Waypoint::OnTriggerLeft(Collider&) {
-  meshRenderer->material().SetColor(Material::kBaseColor, Color{1, 1, 1, 1});
-}
+void Waypoint::OnTriggerLeft(Collider&) { meshRenderer->material().SetColor(Material::kBaseColor, Color{1, 1, 1, 1}); }
 
 }  // namespace rp

@@ -173,8 +173,9 @@ std::string UsageText() {
     left.resize(width, ' ');
     text += "  " + left + "  " + std::string(info.help) + "\n";
   }
-  text += "\nValues go as --opt VALUE or --opt=VALUE; a repeated option keeps its last value.\n"
-          "Exit status: 0 success, 1 runtime error, 2 usage or script error.\n";
+  text +=
+      "\nValues go as --opt VALUE or --opt=VALUE; a repeated option keeps its last value.\n"
+      "Exit status: 0 success, 1 runtime error, 2 usage or script error.\n";
   return text;
 }
 

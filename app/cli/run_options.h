@@ -24,8 +24,8 @@ struct RunOptions {
   std::filesystem::path content, userdir;  // empty: the caller picks the defaults
   std::optional<uint64_t> seed;
   std::filesystem::path input, events, dump;
-  std::filesystem::path screenshot;  // PNG of the last frame
-  bool listComponents = false;  // print the component reference and exit
+  std::filesystem::path screenshot;       // PNG of the last frame
+  bool listComponents = false;            // print the component reference and exit
   int windowWidth = 0, windowHeight = 0;  // --size; 0: a portrait size that fits the display
   bool fullscreen = false;
   bool mute = false;  // no sound device is opened

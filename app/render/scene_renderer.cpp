@@ -183,7 +183,8 @@ void SceneRenderer::AddMesh(const Mesh& mesh, const glm::mat4& modelToWorld, Col
   // A mirroring scale turns every triangle's winding round.
   const float facing = glm::determinant(glm::mat3(modelToWorld)) < 0.0f ? -1.0f : 1.0f;
   cameraSpace_.resize(mesh.positions.size());
-  for (size_t i = 0; i < mesh.positions.size(); ++i) cameraSpace_[i] = modelToCamera * glm::vec4(mesh.positions[i], 1.0f);
+  for (size_t i = 0; i < mesh.positions.size(); ++i)
+    cameraSpace_[i] = modelToCamera * glm::vec4(mesh.positions[i], 1.0f);
   for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
     const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
     const glm::vec3 corners[3] = {cameraSpace_[a], cameraSpace_[b], cameraSpace_[c]};
@@ -199,10 +200,14 @@ void SceneRenderer::AddFace(const glm::vec3 (&corners)[3], SDL_Color color) {
   if (!Finite(corners[0] + corners[1] + corners[2])) return;
   const float depth = corners[0].z + corners[1].z + corners[2].z;
   const float n = view_.nearPlane, f = view_.farPlane, hx = view_.half.x, hy = view_.half.y;
-  const auto allOutside = [&](auto outside) { return outside(corners[0]) && outside(corners[1]) && outside(corners[2]); };
+  const auto allOutside = [&](auto outside) {
+    return outside(corners[0]) && outside(corners[1]) && outside(corners[2]);
+  };
   if (allOutside([&](glm::vec3 p) { return p.z < n; }) || allOutside([&](glm::vec3 p) { return p.z > f; }) ||
-      allOutside([&](glm::vec3 p) { return p.x > hx * p.z; }) || allOutside([&](glm::vec3 p) { return p.x < -hx * p.z; }) ||
-      allOutside([&](glm::vec3 p) { return p.y > hy * p.z; }) || allOutside([&](glm::vec3 p) { return p.y < -hy * p.z; })) {
+      allOutside([&](glm::vec3 p) { return p.x > hx * p.z; }) ||
+      allOutside([&](glm::vec3 p) { return p.x < -hx * p.z; }) ||
+      allOutside([&](glm::vec3 p) { return p.y > hy * p.z; }) ||
+      allOutside([&](glm::vec3 p) { return p.y < -hy * p.z; })) {
     return;
   }
   Polygon polygon = {corners[0], corners[1], corners[2]};

@@ -21,7 +21,8 @@ class TrackPath;
 
 // Draws the 3D world as the main camera sees it: a sky, every enabled MeshRenderer on an active
 // object and the particle systems that are playing, flat shaded and sorted back to front, in one
-// SDL_RenderGeometry call per stretch of opaque or see-through triangles. The buffers are kept, so a frame like the last one allocates nothing.
+// SDL_RenderGeometry call per stretch of opaque or see-through triangles. The buffers are kept, so a frame like the
+// last one allocates nothing.
 class SceneRenderer {
  public:
   explicit SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}

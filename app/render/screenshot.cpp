@@ -36,8 +36,9 @@ bool SaveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file, s
 OffscreenFrame::OffscreenFrame(int width, int height) {
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-  if (!renderer_) error_ = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
-                           " picture in memory: " + SDL_GetError();
+  if (!renderer_)
+    error_ = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
+             " picture in memory: " + SDL_GetError();
 }
 
 OffscreenFrame::~OffscreenFrame() {

@@ -12,7 +12,7 @@
 namespace rp {
 namespace {
 
-constexpr float kPressedShade = 0.7f;  // a held button reads as pushed in
+constexpr float kPressedShade = 0.7f;                        // a held button reads as pushed in
 constexpr Color kDefaultSliderFill{1.0f, 1.0f, 1.0f, 1.0f};  // for a slider without a "Fill" child
 constexpr int kPieSegmentsPerTurn = 96;
 

@@ -18,7 +18,8 @@ GameSession::GameSession(const Settings& settings, EventLog& events) : events_(e
   engine_ = std::make_unique<Engine>();
   Engine& engine = *engine_;
   engine.log().AddSink([this, &engine](LogLevel level, std::string_view text) {
-    if (events_.enabled()) events_.Write(engine.time().frameCount(), "log", {{"level", LogLevelName(level)}, {"text", text}});
+    if (events_.enabled())
+      events_.Write(engine.time().frameCount(), "log", {{"level", LogLevelName(level)}, {"text", text}});
   });
   if (std::ostream* echo = settings.echo) {
     engine.log().AddSink([echo](LogLevel level, std::string_view text) {
@@ -64,7 +65,8 @@ bool GameSession::Start(int buildIndex) { return engine_->LoadNow(buildIndex); }
 
 void GameSession::Save() { engine_->prefs().Save(); }
 
-bool WriteDump(const std::filesystem::path& file, Engine& engine, const ComponentRegistry& registry, std::ostream& err) {
+bool WriteDump(const std::filesystem::path& file, Engine& engine, const ComponentRegistry& registry,
+               std::ostream& err) {
   std::ofstream out(file, std::ios::binary);
   out << DumpState(engine, registry).dump(2) << "\n";
   if (out) return true;

@@ -22,7 +22,7 @@ class GameSession {
     std::filesystem::path contentDir;
     std::filesystem::path userDir;  // empty: keep preferences in memory only
     uint64_t seed = 0x5eed;
-    std::ostream* echo = nullptr;   // where warnings and errors are also printed
+    std::ostream* echo = nullptr;  // where warnings and errors are also printed
   };
 
   // Reads the build list; a bad one throws SceneError.

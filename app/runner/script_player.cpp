@@ -131,7 +131,8 @@ void ScriptPlayer::Load(const ScriptCommand& command) {
   Engine& engine = session_.engine();
   if (std::all_of(command.target.begin(), command.target.end(), ::isdigit)) {
     int index = 0;
-    const auto [end, error] = std::from_chars(command.target.data(), command.target.data() + command.target.size(), index);
+    const auto [end, error] =
+        std::from_chars(command.target.data(), command.target.data() + command.target.size(), index);
     if (error != std::errc()) return Fail(command, "build index " + command.target + " is out of range");
     engine.RequestLoad(index);
   } else {

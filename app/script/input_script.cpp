@@ -22,7 +22,7 @@ struct CommandName {
 };
 
 constexpr CommandName kCommands[] = {
-    {"down", Kind::Down}, {"move", Kind::Move}, {"up", Kind::Up},     {"call", Kind::Call},
+    {"down", Kind::Down}, {"move", Kind::Move},   {"up", Kind::Up},     {"call", Kind::Call},
     {"set", Kind::Set},   {"press", Kind::Press}, {"load", Kind::Load}, {"quit", Kind::Quit},
 };
 
@@ -236,7 +236,8 @@ ParsedScript ParseInputScript(std::string_view text, std::string_view fileName) 
 ParsedScript LoadInputScript(const std::filesystem::path& file) {
   std::error_code ignored;
   std::ifstream in(file, std::ios::binary);
-  if (!in || std::filesystem::is_directory(file, ignored)) return {{}, file.string() + ": cannot read the input script"};
+  if (!in || std::filesystem::is_directory(file, ignored))
+    return {{}, file.string() + ": cannot read the input script"};
   std::ostringstream text;
   text << in.rdbuf();
   return ParseInputScript(text.str(), file.string());

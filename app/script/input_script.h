@@ -20,8 +20,8 @@ struct ScriptCommand {
   int line;
   int finger = 0;
   std::optional<glm::vec2> position;  // none on `down`: the caller's screen centre
-  std::string target;  // TYPE.OPERATION, TYPE.FIELD, button name, or scene index or name as written
-  std::string value;   // JSON text for `set`
+  std::string target;                 // TYPE.OPERATION, TYPE.FIELD, button name, or scene index or name as written
+  std::string value;                  // JSON text for `set`
 };
 
 struct InputScript {

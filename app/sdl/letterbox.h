@@ -9,7 +9,7 @@ namespace rp {
 // Where the reference screen lies in a window: the largest copy that keeps its aspect ratio,
 // centred, with bars on the two other sides. The drawing uses the same fit.
 struct Letterbox {
-  float scale = 1.0f;          // window pixels per reference pixel
+  float scale = 1.0f;            // window pixels per reference pixel
   glm::vec2 offset{0.0f, 0.0f};  // window position of the reference origin
 };
 

@@ -72,9 +72,12 @@ void SdlHaptics::OpenDeviceMotors() {
 }
 
 bool SdlHaptics::Handle(const SDL_Event& event) {
-  if (event.type == SDL_CONTROLLERDEVICEADDED) AddController(event.cdevice.which);
-  else if (event.type == SDL_CONTROLLERDEVICEREMOVED) RemoveController(event.cdevice.which);
-  else return false;
+  if (event.type == SDL_CONTROLLERDEVICEADDED)
+    AddController(event.cdevice.which);
+  else if (event.type == SDL_CONTROLLERDEVICEREMOVED)
+    RemoveController(event.cdevice.which);
+  else
+    return false;
   return true;
 }
 

@@ -19,7 +19,8 @@ void AnimatorState::Describe(Describer<AnimatorState>& d) {
       .Field("position", &AnimatorState::position, "local position at the end")
       .Field("rotation", &AnimatorState::rotation, "local rotation at the end")
       .Field("seconds", &AnimatorState::seconds, "seconds of game time the glide lasts; 0 or less: at once")
-      .Field("enterWhen", &AnimatorState::enterWhen, "bool parameter whose change enters this state; empty: by name only")
+      .Field("enterWhen", &AnimatorState::enterWhen,
+             "bool parameter whose change enters this state; empty: by name only")
       .Field("enterWhenValue", &AnimatorState::enterWhenValue, "the value of enterWhen that enters it");
 }
 
@@ -64,8 +65,8 @@ void Animator::Play(std::string_view state) {
 }
 
 AnimatorParameter* Animator::FindParameter(std::string_view name) {
-  const auto found = std::find_if(parameters.begin(), parameters.end(),
-                                  [&](const AnimatorParameter& p) { return p.name == name; });
+  const auto found =
+      std::find_if(parameters.begin(), parameters.end(), [&](const AnimatorParameter& p) { return p.name == name; });
   return found == parameters.end() ? nullptr : &*found;
 }
 

@@ -24,8 +24,9 @@ class PoseBlend : public Component {
   void OnFrame() override;
 
   static void Describe(Describer<PoseBlend>& d) {
-    d.Doc("Blends its object's world pose from `from`'s to `to`'s over `duration` seconds of game time, "
-          "from the moment it is enabled.")
+    d.Doc(
+         "Blends its object's world pose from `from`'s to `to`'s over `duration` seconds of game time, "
+         "from the moment it is enabled.")
         .Field("from", &PoseBlend::from, "the object whose pose it starts at")
         .Field("to", &PoseBlend::to, "the object whose pose it ends at")
         .Field("duration", &PoseBlend::duration, "seconds of game time from start to end")

@@ -12,8 +12,8 @@ namespace rp {
 class AudioSource : public Component {
  public:
   AudioClipRef clip;
-  float volume = 1.0f;      // 0..1
-  float pitch = 1.0f;       // playback rate: 2 is twice as fast and an octave up
+  float volume = 1.0f;  // 0..1
+  float pitch = 1.0f;   // playback rate: 2 is twice as fast and an octave up
   bool loop = false;
   std::string outputGroup;  // the mixer group that the output routes it to
   std::string label;        // what the headless log calls the sound

@@ -129,7 +129,8 @@ void CheckRecipe(const ClipRecipe& r, LoadContext& context) {
   }
   {
     LoadContext::Step step(context, "seconds");
-    if (!(r.seconds > 0.0f && r.seconds <= kMaxSeconds)) context.Fail("expected a length above 0 and at most 10 seconds");
+    if (!(r.seconds > 0.0f && r.seconds <= kMaxSeconds))
+      context.Fail("expected a length above 0 and at most 10 seconds");
   }
   {
     LoadContext::Step step(context, "decay");

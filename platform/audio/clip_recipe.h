@@ -18,8 +18,8 @@ struct ClipRecipe {
   float toFrequency = 0.0f;   // Hz: where a chirp glides to
   std::vector<float> notes;   // Hz, played one after another in equal parts of `seconds`
   float seconds = 0.2f;
-  float decay = 0.0f;         // fades as e^(-decay * t), t from the start of each note
-  float volume = 0.8f;        // peak level, 0..1
+  float decay = 0.0f;   // fades as e^(-decay * t), t from the start of each note
+  float volume = 0.8f;  // peak level, 0..1
 
   static void Describe(Describer<ClipRecipe>& d);
 };

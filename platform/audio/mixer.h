@@ -42,7 +42,7 @@ class Mixer {
     uint64_t id;
     AudioClipRef clip;
     float gain;
-    double step;      // clip frames per output frame
+    double step;  // clip frames per output frame
     bool loop;
     double position;  // in clip frames
   };

@@ -26,7 +26,8 @@ std::string CheckFormat(const Format& f) {
   if (f.tag != kPcmFormat) return "format " + std::to_string(f.tag) + " is not plain PCM";
   if (f.bits != 16) return std::to_string(f.bits) + "-bit samples; only 16-bit PCM is read";
   if (f.channels != 1 && f.channels != 2) return std::to_string(f.channels) + " channels; only mono or stereo is read";
-  if (f.sampleRate == 0 || f.sampleRate > kMaxSampleRate) return "sample rate " + std::to_string(f.sampleRate) + " is out of range";
+  if (f.sampleRate == 0 || f.sampleRate > kMaxSampleRate)
+    return "sample rate " + std::to_string(f.sampleRate) + " is out of range";
   return {};
 }
 

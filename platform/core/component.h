@@ -19,8 +19,19 @@ class Transform;
 
 // The engine calls these on a component; docs/frame-order.md says exactly when.
 enum class Hook {
-  Created, Enabled, Disabled, FirstFrame, Frame, PhysicsStep,
-  TriggerEntered, TriggerLeft, ContactBegan, Removed, SceneLoaded, Routine, Operation
+  Created,
+  Enabled,
+  Disabled,
+  FirstFrame,
+  Frame,
+  PhysicsStep,
+  TriggerEntered,
+  TriggerLeft,
+  ContactBegan,
+  Removed,
+  SceneLoaded,
+  Routine,
+  Operation
 };
 std::string_view HookName(Hook hook);
 
@@ -69,9 +80,9 @@ class Component {
   Handle handle_;
   uint64_t attachOrder_ = 0;
   bool enabled_ = true;
-  bool created_ = false;   // OnCreated has run
-  bool live_ = false;      // OnEnabled has run and OnDisabled has not since
-  bool started_ = false;   // OnFirstFrame has run
+  bool created_ = false;  // OnCreated has run
+  bool live_ = false;     // OnEnabled has run and OnDisabled has not since
+  bool started_ = false;  // OnFirstFrame has run
 };
 
 // A reference to a component that reads as missing once the component is removed.
@@ -81,7 +92,7 @@ class Ref {
  public:
   Ref() = default;
   Ref(T* target) : handle_(target ? target->handle() : Handle{}) {}  // NOLINT: refs read like pointers
-  Ref(T& target) : handle_(target.handle()) {}                        // NOLINT
+  Ref(T& target) : handle_(target.handle()) {}                       // NOLINT
 
   T* get() const {
     Component* c = LookUpComponent(handle_);

@@ -8,10 +8,8 @@
 namespace rp {
 
 Engine::Engine()
-    : physics_(std::make_unique<PhysicsWorld>()),
-      haptics_(std::make_unique<Haptics>()),
-      prefs_(std::make_unique<PreferenceStore>()),
-      routines_([this](Handle owner, std::string_view what) {
+    : physics_(std::make_unique<PhysicsWorld>()), haptics_(std::make_unique<Haptics>()),
+      prefs_(std::make_unique<PreferenceStore>()), routines_([this](Handle owner, std::string_view what) {
         if (Component* c = world_.ComponentAt(owner)) world_.ReportHookError(*c, Hook::Routine, what);
       }) {}
 
@@ -25,10 +23,10 @@ void Engine::SetPrefs(PreferenceStore prefs) { *prefs_ = std::move(prefs); }
 
 Signal<const SceneInfo&, LoadMode>::Token Engine::SubscribeSceneLoaded(Component& owner,
                                                                        std::function<void()> handler) {
-  return sceneLoaded.Subscribe([this, ref = Ref<Component>(owner), handler = std::move(handler)](
-                                   const SceneInfo&, LoadMode) {
-    if (Component* c = ref.get()) world_.Guard(*c, Hook::SceneLoaded, handler);
-  });
+  return sceneLoaded.Subscribe(
+      [this, ref = Ref<Component>(owner), handler = std::move(handler)](const SceneInfo&, LoadMode) {
+        if (Component* c = ref.get()) world_.Guard(*c, Hook::SceneLoaded, handler);
+      });
 }
 
 void Engine::PollInput() {

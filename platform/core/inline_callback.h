@@ -16,8 +16,8 @@ class InlineCallback {
 
   InlineCallback() = default;
   template <class F>
-    requires(!std::same_as<std::decay_t<F>, InlineCallback> && std::invocable<std::decay_t<F>&>)
-  InlineCallback(F&& f) {  // NOLINT: converts from a lambda like std::function does
+  requires(!std::same_as<std::decay_t<F>, InlineCallback> && std::invocable<std::decay_t<F>&>)
+      InlineCallback(F&& f) {  // NOLINT: converts from a lambda like std::function does
     using Fn = std::decay_t<F>;
     static_assert(sizeof(Fn) <= kCapacity,
                   "the callback's captures do not fit in InlineCallback::kCapacity bytes: capture less "

@@ -8,7 +8,9 @@ namespace {
 // Each frame starts with a header naming the pool it goes back to (or none).
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 
-std::size_t BucketOf(std::size_t size, std::size_t bucketSize) { return (size + kHeader + bucketSize - 1) / bucketSize - 1; }
+std::size_t BucketOf(std::size_t size, std::size_t bucketSize) {
+  return (size + kHeader + bucketSize - 1) / bucketSize - 1;
+}
 
 RoutineFramePool*& PoolSlot(void* block) { return *static_cast<RoutineFramePool**>(block); }
 

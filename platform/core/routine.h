@@ -74,14 +74,13 @@ class Routine {
     }
     template <class U>
     std::suspend_always await_transform(U&&) {
-      static_assert(sizeof(U) == 0,
-                    "a Routine can only co_await WaitSeconds{seconds}, NextFrame{} or EndOfFrame{}");
+      static_assert(sizeof(U) == 0, "a Routine can only co_await WaitSeconds{seconds}, NextFrame{} or EndOfFrame{}");
       return {};
     }
 
     // A routine that is a component's own operation takes its frame from that component's engine.
     template <class Owner, class... Args>
-      requires std::derived_from<Owner, Component>
+    requires std::derived_from<Owner, Component>
     static void* operator new(std::size_t size, Owner& owner, Args&&...) {
       return RoutineFramePool::Allocate(size, FramePoolOf(owner));
     }

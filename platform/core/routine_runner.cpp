@@ -18,8 +18,7 @@ void RoutineRunner::Resume(Entry& entry, double now) {
   const Routine::Handle coroutine = entry.coroutine;
   entry.running = true;
   coroutine.resume();
-  auto it = std::find_if(entries_.begin(), entries_.end(),
-                         [&](const Entry& e) { return e.coroutine == coroutine; });
+  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.coroutine == coroutine; });
   Entry& after = *it;
   after.running = false;
   auto& promise = coroutine.promise();
@@ -85,8 +84,7 @@ void RoutineRunner::StopAll() {
 }
 
 size_t RoutineRunner::ActiveCount() const {
-  return std::count_if(entries_.begin(), entries_.end(),
-                       [](const Entry& e) { return e.coroutine && !e.cancelled; });
+  return std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.coroutine && !e.cancelled; });
 }
 
 void RoutineRunner::Compact() {

@@ -14,9 +14,7 @@ Engine& SceneObject::engine() const {
   throw std::logic_error(Path() + " lives in a world that no engine runs");
 }
 
-SceneObject* SceneObject::parent() const {
-  return transform_.parent() ? &transform_.parent()->object() : nullptr;
-}
+SceneObject* SceneObject::parent() const { return transform_.parent() ? &transform_.parent()->object() : nullptr; }
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
@@ -24,8 +22,6 @@ void SceneObject::SetActive(bool active) {
   world_.RefreshActivation(*this);
 }
 
-std::string SceneObject::Path() const {
-  return parent() ? parent()->Path() + "/" + name_ : name_;
-}
+std::string SceneObject::Path() const { return parent() ? parent()->Path() + "/" + name_ : name_; }
 
 }  // namespace rp

@@ -91,7 +91,7 @@ class ObjectRef {
  public:
   ObjectRef() = default;
   ObjectRef(SceneObject* target) : handle_(target ? target->handle() : Handle{}) {}  // NOLINT
-  ObjectRef(SceneObject& target) : handle_(target.handle()) {}                        // NOLINT
+  ObjectRef(SceneObject& target) : handle_(target.handle()) {}                       // NOLINT
 
   SceneObject* get() const { return LookUpObject(handle_); }
   SceneObject& operator*() const { return Require(); }

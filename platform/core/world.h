@@ -138,9 +138,9 @@ class World {
   size_t firstLoaded_ = 0;  // the first object built by the load in progress
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<Component*> components_;  // creation order; hooks run in this order
+  std::vector<Component*> components_;     // creation order; hooks run in this order
   std::vector<Handle> waitingFirstFrame_;  // creation order; those whose first frame has not run
-  std::vector<Handle> held_;            // made during a hold, not yet woken
+  std::vector<Handle> held_;               // made during a hold, not yet woken
   int holdDepth_ = 0;
 
   struct DelayedRemoval {

@@ -6,7 +6,18 @@
 namespace rp {
 
 // Haptic patterns in the library's order; None stands for no pattern.
-enum class HapticPattern { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact, SoftImpact, None };
+enum class HapticPattern {
+  Selection,
+  Success,
+  Warning,
+  Failure,
+  LightImpact,
+  MediumImpact,
+  HeavyImpact,
+  RigidImpact,
+  SoftImpact,
+  None
+};
 
 std::string_view HapticPatternName(HapticPattern pattern);
 

@@ -73,9 +73,7 @@ glm::vec3 FlattenedWorldUp(glm::vec3 forward) {
 }
 
 // Up for a key pitched straight up or down from facing world +Z.
-glm::vec3 PitchedUp(glm::vec3 forward) {
-  return glm::vec3(0.0f, 0.0f, forward.y > 0.0f ? -1.0f : 1.0f);
-}
+glm::vec3 PitchedUp(glm::vec3 forward) { return glm::vec3(0.0f, 0.0f, forward.y > 0.0f ? -1.0f : 1.0f); }
 
 // `up` with its part along a near-vertical `forward` removed; the pitched up stands in when
 // nothing is left of it.

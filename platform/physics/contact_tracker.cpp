@@ -30,8 +30,6 @@ void ContactTracker::Forget(uint32_t id) {
 
 void ContactTracker::Clear() { active_.clear(); }
 
-bool ContactTracker::Contains(ContactKey key) const {
-  return std::binary_search(active_.begin(), active_.end(), key);
-}
+bool ContactTracker::Contains(ContactKey key) const { return std::binary_search(active_.begin(), active_.end(), key); }
 
 }  // namespace rp

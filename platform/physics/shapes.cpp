@@ -27,8 +27,8 @@ Aabb SphereBounds(const Sphere& sphere) {
 
 Aabb BoxBounds(const Box& box) {
   const Frame f = FrameOf(box);
-  const glm::vec3 reach = glm::abs(f.axes[0]) * f.half.x + glm::abs(f.axes[1]) * f.half.y +
-                          glm::abs(f.axes[2]) * f.half.z;
+  const glm::vec3 reach =
+      glm::abs(f.axes[0]) * f.half.x + glm::abs(f.axes[1]) * f.half.y + glm::abs(f.axes[2]) * f.half.z;
   return {f.center - reach, f.center + reach};
 }
 

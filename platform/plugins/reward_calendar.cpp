@@ -116,7 +116,9 @@ void RewardCalendar::Refresh() {
 }
 
 void RewardCalendar::Describe(Describer<RewardCalendar>& d) {
-  d.Doc("Daily-rewards calendar: days claimed in turn, each after waitSeconds; its record stays in the preference store.")
+  d.Doc(
+       "Daily-rewards calendar: days claimed in turn, each after waitSeconds; its record stays in the preference "
+       "store.")
       .Field("days", &RewardCalendar::days, "the days in order, day 1 first")
       .Field("waitSeconds", &RewardCalendar::waitSeconds, "time between two claims")
       .Field("popup", &RewardCalendar::popup, "the popup panel; its day buttons are found below it")

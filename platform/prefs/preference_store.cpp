@@ -195,7 +195,8 @@ bool PreferenceStore::Replace(const fs::path& temp) {
   if (ec) return Fail("cannot move " + Quoted(file_) + " to " + Quoted(backup) + ": " + ec.message());
   fs::rename(temp, file_, ec);
   if (ec) return Fail("cannot rename " + Quoted(temp) + " to " + Quoted(file_) + ": " + ec.message());
-  if (!SyncFolder(file_.parent_path(), ec)) return Fail("cannot flush " + Quoted(file_.parent_path()) + ": " + ec.message());
+  if (!SyncFolder(file_.parent_path(), ec))
+    return Fail("cannot flush " + Quoted(file_.parent_path()) + ": " + ec.message());
   return true;
 }
 

@@ -32,8 +32,9 @@ class Camera : public Component {
   glm::vec3 ScreenToWorldPoint(glm::vec3 screen) const;
 
   static void Describe(Describer<Camera>& d) {
-    d.Doc("Perspective camera; of those on objects tagged \"MainCamera\", the one switched on with the highest "
-          "depth is drawn and projects between the world and the screen.")
+    d.Doc(
+         "Perspective camera; of those on objects tagged \"MainCamera\", the one switched on with the highest "
+         "depth is drawn and projects between the world and the screen.")
         .Field("fieldOfView", &Camera::fieldOfView, "vertical field of view in degrees")
         .Field("nearPlane", &Camera::nearPlane, "nearest distance drawn")
         .Field("farPlane", &Camera::farPlane, "farthest distance drawn")

@@ -186,8 +186,8 @@ void JoinSections(Mesh& mesh, uint32_t a, const Section& from, const Section& to
 }  // namespace
 
 const Mesh* BuiltInMesh(std::string_view name) {
-  static const Mesh sphere = Sphere(), box = Box(), cylinder = Cylinder(0.5f, 1.0f), coin = Coin(),
-                    plane = Plane(), chest = Chest();
+  static const Mesh sphere = Sphere(), box = Box(), cylinder = Cylinder(0.5f, 1.0f), coin = Coin(), plane = Plane(),
+                    chest = Chest();
   if (name == "sphere") return &sphere;
   if (name == "box") return &box;
   if (name == "cylinder") return &cylinder;

@@ -26,7 +26,8 @@ class MeshRenderer : public Component {
 
   static void Describe(Describer<MeshRenderer>& d) {
     d.Doc("Shows a mesh made in code, flat shaded in its material's colour.")
-        .Field("mesh", &MeshRenderer::mesh, "sphere, box, cylinder, coin, plane, chest, or road (a ribbon along the TrackPath on the same object)")
+        .Field("mesh", &MeshRenderer::mesh,
+               "sphere, box, cylinder, coin, plane, chest, or road (a ribbon along the TrackPath on the same object)")
         .Field("color", &MeshRenderer::color, "flat colour while there is no material")
         .Field("sharedMaterial", &MeshRenderer::sharedMaterial,
                "the material in use; an own copy shows as \"(instance)\"");

@@ -71,23 +71,21 @@ class Describer {
   template <class F, class Base>
   Describer& Field(std::string name, F Base::*member, std::string doc = {}) {
     static_assert(std::is_base_of_v<Base, Owner>, "the field must belong to the described type or a base");
-    info_.fields.push_back({std::move(name), FieldCodec<F>::TypeName(), std::move(doc), false,
-                            [member](void* owner, const Json& value, LoadContext& context) {
-                              FieldCodec<F>::Load(static_cast<Owner*>(owner)->*member, value, context);
-                            },
-                            [member](const void* owner) {
-                              return FieldCodec<F>::Dump(static_cast<const Owner*>(owner)->*member);
-                            }});
+    info_.fields.push_back(
+        {std::move(name), FieldCodec<F>::TypeName(), std::move(doc), false,
+         [member](void* owner, const Json& value, LoadContext& context) {
+           FieldCodec<F>::Load(static_cast<Owner*>(owner)->*member, value, context);
+         },
+         [member](const void* owner) { return FieldCodec<F>::Dump(static_cast<const Owner*>(owner)->*member); }});
     return *this;
   }
 
   template <class F>
   Describer& ClassField(std::string name, F* variable, std::string doc = {}) {
-    info_.fields.push_back({std::move(name), FieldCodec<F>::TypeName(), std::move(doc), true,
-                            [variable](void*, const Json& value, LoadContext& context) {
-                              FieldCodec<F>::Load(*variable, value, context);
-                            },
-                            [variable](const void*) { return FieldCodec<F>::Dump(*variable); }});
+    info_.fields.push_back(
+        {std::move(name), FieldCodec<F>::TypeName(), std::move(doc), true,
+         [variable](void*, const Json& value, LoadContext& context) { FieldCodec<F>::Load(*variable, value, context); },
+         [variable](const void*) { return FieldCodec<F>::Dump(*variable); }});
     return *this;
   }
 
@@ -112,9 +110,8 @@ class Describer {
 
   Describer& Operation(std::string name, void (Owner::*operation)(), std::string doc = {}) {
     static_assert(std::is_base_of_v<Component, Owner>, "only components have operations");
-    info_.operations.push_back({std::move(name), std::move(doc), [operation](Component& c) {
-                                  (static_cast<Owner&>(c).*operation)();
-                                }});
+    info_.operations.push_back(
+        {std::move(name), std::move(doc), [operation](Component& c) { (static_cast<Owner&>(c).*operation)(); }});
     return *this;
   }
 
@@ -136,7 +133,9 @@ class Describer {
 };
 
 template <class T>
-concept Described = requires(Describer<T>& d) { T::Describe(d); };
+concept Described = requires(Describer<T>& d) {
+  T::Describe(d);
+};
 
 // The description of a record or component type, built once on first use.
 template <class T>

@@ -41,18 +41,17 @@ float LoadNumber(const Json& value, LoadContext& context) {
 
 void FieldCodec<int32_t>::Load(int32_t& out, const Json& value, LoadContext& context) {
   if (!value.is_number_integer()) context.Fail("expected a whole number, got " + JsonKindName(value));
-  const bool tooBig = value.is_number_unsigned()
-                          ? value.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())
-                          : value.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-                                value.get<int64_t>() > std::numeric_limits<int32_t>::max();
+  const bool tooBig = value.is_number_unsigned() ? value.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())
+                                                 : value.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+                                                       value.get<int64_t>() > std::numeric_limits<int32_t>::max();
   if (tooBig) context.Fail("whole number out of the 32-bit range");
   out = static_cast<int32_t>(value.get<int64_t>());
 }
 
 void LoadNumbers(float* out, size_t count, size_t optionalTail, const Json& value, LoadContext& context) {
   if (!value.is_array() || value.size() < count - optionalTail || value.size() > count) {
-    const std::string sizes = optionalTail ? std::to_string(count - optionalTail) + " or " + std::to_string(count)
-                                           : std::to_string(count);
+    const std::string sizes =
+        optionalTail ? std::to_string(count - optionalTail) + " or " + std::to_string(count) : std::to_string(count);
     context.Fail("expected a list of " + sizes + " numbers");
   }
   for (size_t i = 0; i < value.size(); ++i) {

@@ -62,14 +62,18 @@ void LoadNumbers(float* out, size_t count, size_t optionalTail, const Json& valu
 template <>
 struct FieldCodec<glm::vec2> {
   static std::string TypeName() { return "vector [x, y]"; }
-  static void Load(glm::vec2& out, const Json& value, LoadContext& context) { LoadNumbers(&out.x, 2, 0, value, context); }
+  static void Load(glm::vec2& out, const Json& value, LoadContext& context) {
+    LoadNumbers(&out.x, 2, 0, value, context);
+  }
   static Json Dump(glm::vec2 v) { return Json::array({DumpFloat(v.x), DumpFloat(v.y)}); }
 };
 
 template <>
 struct FieldCodec<glm::vec3> {
   static std::string TypeName() { return "vector [x, y, z]"; }
-  static void Load(glm::vec3& out, const Json& value, LoadContext& context) { LoadNumbers(&out.x, 3, 0, value, context); }
+  static void Load(glm::vec3& out, const Json& value, LoadContext& context) {
+    LoadNumbers(&out.x, 3, 0, value, context);
+  }
   static Json Dump(glm::vec3 v) { return Json::array({DumpFloat(v.x), DumpFloat(v.y), DumpFloat(v.z)}); }
 };
 

@@ -125,7 +125,9 @@ SceneObject& LoadContext::FindObject(std::string_view objectPath) const {
 
 const ComponentRegistry* LoadContext::registry() const { return templates_ ? &templates_->registry() : nullptr; }
 
-std::filesystem::path LoadContext::contentRoot() const { return templates_ ? templates_->contentRoot() : std::filesystem::path(); }
+std::filesystem::path LoadContext::contentRoot() const {
+  return templates_ ? templates_->contentRoot() : std::filesystem::path();
+}
 
 TemplateRef LoadContext::LoadTemplate(std::string_view templateFile) {
   if (!templates_) Fail("templates cannot be used here");

@@ -126,7 +126,8 @@ void ApplyOverride(const Json& entry, SceneObject& instance, LoadContext& contex
   }
 }
 
-SceneObject& BuildInstance(const Json& definition, SceneObject* parent, LoadContext& context, TemplateLibrary& templates) {
+SceneObject& BuildInstance(const Json& definition, SceneObject* parent, LoadContext& context,
+                           TemplateLibrary& templates) {
   CheckKeys(definition, {"template", "name", "tag", "active", "position", "rotation", "scale", "overrides"}, context);
   TemplateRef source;
   {
@@ -173,7 +174,8 @@ std::string LineAndColumn(const std::string& text, size_t byte) {
 
 }  // namespace
 
-SceneObject& BuildObject(const Json& definition, SceneObject* parent, LoadContext& context, TemplateLibrary& templates) {
+SceneObject& BuildObject(const Json& definition, SceneObject* parent, LoadContext& context,
+                         TemplateLibrary& templates) {
   if (context.objectNesting >= kMaxObjectNesting) {
     context.Fail("objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels");
   }

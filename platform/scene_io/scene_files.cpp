@@ -31,7 +31,8 @@ SceneFiles::SceneFiles(std::filesystem::path contentRoot, const ComponentRegistr
       throw SceneError(kBuildList, where + "/file", problem);
     }
     for (const auto& earlier : scenes_) {
-      if (earlier.name == scene.name) throw SceneError(kBuildList, where + "/name", "two scenes named \"" + scene.name + "\"");
+      if (earlier.name == scene.name)
+        throw SceneError(kBuildList, where + "/name", "two scenes named \"" + scene.name + "\"");
     }
     scenes_.push_back(std::move(scene));
   }

@@ -8,7 +8,7 @@ namespace rp {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kBack = 1.70158f;          // about a tenth of overshoot
+constexpr float kBack = 1.70158f;  // about a tenth of overshoot
 constexpr float kBackInOut = kBack * 1.525f;
 
 struct Named {
@@ -18,11 +18,21 @@ struct Named {
 
 constexpr std::array<Named, 17> kNames{{
     {Easing::Linear, "linear"},
-    {Easing::InSine, "inSine"}, {Easing::OutSine, "outSine"}, {Easing::InOutSine, "inOutSine"},
-    {Easing::InQuad, "inQuad"}, {Easing::OutQuad, "outQuad"}, {Easing::InOutQuad, "inOutQuad"},
-    {Easing::InCubic, "inCubic"}, {Easing::OutCubic, "outCubic"}, {Easing::InOutCubic, "inOutCubic"},
-    {Easing::InBack, "inBack"}, {Easing::OutBack, "outBack"}, {Easing::InOutBack, "inOutBack"},
-    {Easing::InBounce, "inBounce"}, {Easing::OutBounce, "outBounce"}, {Easing::InOutBounce, "inOutBounce"},
+    {Easing::InSine, "inSine"},
+    {Easing::OutSine, "outSine"},
+    {Easing::InOutSine, "inOutSine"},
+    {Easing::InQuad, "inQuad"},
+    {Easing::OutQuad, "outQuad"},
+    {Easing::InOutQuad, "inOutQuad"},
+    {Easing::InCubic, "inCubic"},
+    {Easing::OutCubic, "outCubic"},
+    {Easing::InOutCubic, "inOutCubic"},
+    {Easing::InBack, "inBack"},
+    {Easing::OutBack, "outBack"},
+    {Easing::InOutBack, "inOutBack"},
+    {Easing::InBounce, "inBounce"},
+    {Easing::OutBounce, "outBounce"},
+    {Easing::InOutBounce, "inOutBounce"},
     {Easing::OutElastic, "outElastic"},
 }};
 

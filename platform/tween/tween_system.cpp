@@ -65,8 +65,7 @@ void TweenSystem::Start(Tween& tween) {
   run.duration = tween.duration;
 }
 
-void TweenSystem::MoveTo(SceneObject& object, glm::vec3 to, float duration, Easing easing,
-                         InlineCallback onComplete) {
+void TweenSystem::MoveTo(SceneObject& object, glm::vec3 to, float duration, Easing easing, InlineCallback onComplete) {
   Run& run = FreeRun();
   run.begun = true;
   run.from = object.transform().position();
@@ -132,8 +131,6 @@ void TweenSystem::Complete(size_t index, SceneObject& target) {
   }
 }
 
-void TweenSystem::End(Run& run) {
-  run = Run{};
-}
+void TweenSystem::End(Run& run) { run = Run{}; }
 
 }  // namespace rp

@@ -48,7 +48,8 @@ class Button : public UiElement {
         .Field("interactable", &Button::interactable, "while false, taps on it are caught but press nothing")
         .Field("size", &UiElement::size, "width and height in screen pixels, centred on the object")
         .Field("onClick", &Button::onClick, "operations called in order when the button is pressed")
-        .Field("backKey", &Button::backKey, "Escape and the back button press it while it is the topmost active, interactable one");
+        .Field("backKey", &Button::backKey,
+               "Escape and the back button press it while it is the topmost active, interactable one");
   }
 
  private:

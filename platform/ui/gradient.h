@@ -10,7 +10,9 @@ namespace rp {
 struct GradientKey {
   float time = 0.0f;  // 0..1
   Color color;
-  static void Describe(Describer<GradientKey>& d) { d.Field("time", &GradientKey::time).Field("color", &GradientKey::color); }
+  static void Describe(Describer<GradientKey>& d) {
+    d.Field("time", &GradientKey::time).Field("color", &GradientKey::color);
+  }
 };
 
 // Colours along 0..1, blended linearly between keys; before the first key and after the last the

@@ -15,10 +15,11 @@ using testing::ScreensGame;
 struct CounterGame : ScreensGame {
   CounterGame()
       : ScreensGame(2, testing::LevelOptions{.extendRoot = [](SceneObject& root) {
-          SceneObject& label = root.engine().CreateObject("CoinCounter", root.Find<UIManager>()->InGameUI.get());
-          label.AddComponent<TextLabel>().text = "0";
-          label.AddComponent<CoinCounter>();
-        }}) {}
+                      SceneObject& label =
+                          root.engine().CreateObject("CoinCounter", root.Find<UIManager>()->InGameUI.get());
+                      label.AddComponent<TextLabel>().text = "0";
+                      label.AddComponent<CoinCounter>();
+                    }}) {}
   TextLabel& label() { return *panel("InGameUI/CoinCounter").Find<TextLabel>(); }
 };
 

@@ -44,8 +44,8 @@ TEST(CollectionEffect, TheRewardGrowsByTierOfTheLevelIndex) {
     const char* text;
   };
   const Case cases[] = {
-      {0, 20, kBuiltAwardText},  {1, 20, kBuiltAwardText},  {20, 20, kBuiltAwardText}, {21, 40, "Coins x200"},
-      {40, 40, "Coins x200"},    {41, 60, "Coins x300"},    {44, 60, "Coins x300"},
+      {0, 20, kBuiltAwardText}, {1, 20, kBuiltAwardText}, {20, 20, kBuiltAwardText}, {21, 40, "Coins x200"},
+      {40, 40, "Coins x200"},   {41, 60, "Coins x300"},   {44, 60, "Coins x300"},
   };
   for (const Case& c : cases) {
     CompletedLevel level(c.index);

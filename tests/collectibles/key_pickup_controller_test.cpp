@@ -20,8 +20,8 @@ TEST(KeyPickupController, RidesFastUpToHalfwayThenSlowerAndOpensAtHalfOfIt) {
     float distance;
     bool collectable;
   };
-  const Sample samples[] = {{60, 5, false}, {230, 19.1667f, false}, {250, 20.8333f, true},
-                            {480, 40, true}, {540, 42, true}, {600, 44, true}};
+  const Sample samples[] = {{60, 5, false},  {230, 19.1667f, false}, {250, 20.8333f, true},
+                            {480, 40, true}, {540, 42, true},        {600, 44, true}};
   KeyLevel level;
   level.Frames(30);
   EXPECT_EQ(level.key->distanceTravelled, 0.0f) << "no ride before play begins";
@@ -34,7 +34,8 @@ TEST(KeyPickupController, RidesFastUpToHalfwayThenSlowerAndOpensAtHalfOfIt) {
     EXPECT_NEAR(level.key->distanceTravelled, s.distance, 0.06f) << "after " << s.frames << " frames";
     EXPECT_EQ(level.keyCollider().activeSelf(), s.collectable) << "after " << s.frames << " frames";
     const TrackPath& path = *level.key->trackPath;
-    EXPECT_TRUE(SamePoint(level.key->transform().position(), path.PositionAt(level.key->distanceTravelled, EndBehaviour::Stop)));
+    EXPECT_TRUE(SamePoint(level.key->transform().position(),
+                          path.PositionAt(level.key->distanceTravelled, EndBehaviour::Stop)));
     EXPECT_EQ(level.key->transform().rotation(), path.OrientationAt(level.key->distanceTravelled, EndBehaviour::Stop));
   }
 }
@@ -130,7 +131,8 @@ TEST(KeyPickupController, BadSetUpIsReportedOnceAndTheKeyStillRides) {
     const char* error;
   };
   const Case cases[] = {
-      {"no collider", [](KeyPickupController& k) { k.KeyCollider.Reset(); }, "Key: KeyPickupController.KeyCollider is missing"},
+      {"no collider", [](KeyPickupController& k) { k.KeyCollider.Reset(); },
+       "Key: KeyPickupController.KeyCollider is missing"},
       {"no halfway", [](KeyPickupController& k) { k.HalfwayDistance = 0; },
        "Key: KeyPickupController.HalfwayDistance is 0.0 (expected above 0)"},
       {"negative halfway", [](KeyPickupController& k) { k.HalfwayDistance = -2.5f; },

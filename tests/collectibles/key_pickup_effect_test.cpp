@@ -48,7 +48,8 @@ TEST(KeyPickupEffect, TheBallTakesTheKeyPastTheGateAndTheTotalIsSavedAtOnce) {
   const Transform& ball = level.ball().transform();
   // Contacts come before the frame's roll, so the ball has gone on by one frame's worth since.
   const glm::vec3 touchedAt = ball.position() - glm::vec3(0, 0, 20.0f / 60.0f);
-  EXPECT_LT(glm::distance(effects[0]->transform().position(), touchedAt), 1e-3f) << "made where the ball touched the key";
+  EXPECT_LT(glm::distance(effects[0]->transform().position(), touchedAt), 1e-3f)
+      << "made where the ball touched the key";
   EXPECT_EQ(effects[0]->transform().rotation(), ball.rotation());
   level.Frames(178);
   EXPECT_EQ(level.Effects().size(), 1u) << "2.97 s later";

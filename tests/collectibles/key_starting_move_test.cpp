@@ -29,8 +29,9 @@ TEST(KeyStartingMove, PlacesItsObjectOnceByTheFirstFrameTime) {
     engine.RunFrame(c.frameTime);
     engine.RunFrame(c.frameTime);
     EXPECT_EQ(object.transform().position(), at) << "placed once; nothing moves it after";
-    const auto moved = std::count_if(log.lines.begin(), log.lines.end(),
-                                     [](const auto& line) { return line == std::pair{LogLevel::Info, std::string("moved")}; });
+    const auto moved = std::count_if(log.lines.begin(), log.lines.end(), [](const auto& line) {
+      return line == std::pair{LogLevel::Info, std::string("moved")};
+    });
     EXPECT_EQ(moved, c.moved ? 3 : 0) << "frame time " << c.frameTime;
   }
 }

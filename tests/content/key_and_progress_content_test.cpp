@@ -61,7 +61,8 @@ TEST(KeyAndProgressContent, EveryLevelHasAKeyOnItsTrackAZoneThatStopsItAndTheBar
     const TrackPath& path = *ball.trackPath;
     ASSERT_EQ(key.trackPath.get(), &path) << what << ": the key rides the level's track";
     EXPECT_GT(key.HalfwayDistance, 2.0f * key.distanceTravelled) << what << ": it starts before its gate";
-    EXPECT_LT(glm::distance(key.transform().position(), path.PositionAt(key.distanceTravelled, EndBehaviour::Stop)), 0.01f)
+    EXPECT_LT(glm::distance(key.transform().position(), path.PositionAt(key.distanceTravelled, EndBehaviour::Stop)),
+              0.01f)
         << what << ": placed where its distance says, so it does not jump when play starts";
 
     const SceneObject& collider = *key.KeyCollider;
@@ -120,7 +121,8 @@ TEST(KeyAndProgressContent, TheGameRootCountsKeysRingsTheCountdownAndHasTheKeySo
   EXPECT_EQ(rings, 1);
   const AudioManager& audio = *AudioManager::instance;
   for (const char* name : {"KeyPickUpEffect", "KeyLostSound"}) {
-    const auto row = std::find_if(audio.sounds.begin(), audio.sounds.end(), [&](const Sound& s) { return s.name == name; });
+    const auto row =
+        std::find_if(audio.sounds.begin(), audio.sounds.end(), [&](const Sound& s) { return s.name == name; });
     ASSERT_NE(row, audio.sounds.end()) << name;
     EXPECT_TRUE(row->clip && !row->clip->samples.empty()) << name;
   }
@@ -130,10 +132,18 @@ TEST(KeyAndProgressContent, TheGameRootCountsKeysRingsTheCountdownAndHasTheKeySo
 struct Played {
   explicit Played(const std::string& script, int frames) {
     folder.Write("script.txt", script);
-    const std::vector<std::string> args = {"--headless", "--scene", "1", "--frames", std::to_string(frames), "--userdir",
-                                           (folder.path() / "user").string(), "--input",
-                                           (folder.path() / "script.txt").string(), "--events",
-                                           (folder.path() / "events.jsonl").string(), "--dump",
+    const std::vector<std::string> args = {"--headless",
+                                           "--scene",
+                                           "1",
+                                           "--frames",
+                                           std::to_string(frames),
+                                           "--userdir",
+                                           (folder.path() / "user").string(),
+                                           "--input",
+                                           (folder.path() / "script.txt").string(),
+                                           "--events",
+                                           (folder.path() / "events.jsonl").string(),
+                                           "--dump",
                                            (folder.path() / "dump.json").string()};
     const std::vector<std::string_view> views(args.begin(), args.end());
     std::ostringstream out, err;

@@ -96,8 +96,10 @@ TEST(LevelCameras, EveryShippedLevelKeepsTheBallInViewFromTheMenuToTheEndOfItsTr
     EXPECT_LT(frames, kMostFrames) << "level " << index << ": the ball did not get round its track";
     const Camera* seen = Camera::Main(level.engine);
     ASSERT_NE(seen, nullptr);
-    EXPECT_NE(seen->object().Find<FollowPlayer>(), nullptr) << "level " << index << " ends on " << seen->object().Path();
-    for (const auto& [severity, text] : level.log.lines) EXPECT_EQ(severity, LogLevel::Info) << "level " << index << ": " << text;
+    EXPECT_NE(seen->object().Find<FollowPlayer>(), nullptr)
+        << "level " << index << " ends on " << seen->object().Path();
+    for (const auto& [severity, text] : level.log.lines)
+      EXPECT_EQ(severity, LogLevel::Info) << "level " << index << ": " << text;
   }
 }
 

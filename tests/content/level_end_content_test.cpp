@@ -47,7 +47,8 @@ struct Shipped {
 };
 
 bool HasState(const Animator& animator, const std::string& name) {
-  return std::any_of(animator.states.begin(), animator.states.end(), [&](const AnimatorState& s) { return s.name == name; });
+  return std::any_of(animator.states.begin(), animator.states.end(),
+                     [&](const AnimatorState& s) { return s.name == name; });
 }
 
 // What every level needs of its chest: hidden until the ball arrives, an animator with "OpenChest"
@@ -56,9 +57,9 @@ void CheckChest(const SceneObject& chest, const std::string& level) {
   EXPECT_FALSE(chest.activeSelf()) << level << ": hidden before the ball arrives";
   const Animator* animator = chest.Find<Animator>();
   ASSERT_NE(animator, nullptr) << level;
-  EXPECT_TRUE(std::any_of(animator->parameters.begin(), animator->parameters.end(),
-                          [](const AnimatorParameter& p) { return p.name == "OpenChest"; }))
-      << level;
+  EXPECT_TRUE(std::any_of(animator->parameters.begin(), animator->parameters.end(), [](const AnimatorParameter& p) {
+    return p.name == "OpenChest";
+  })) << level;
   EXPECT_TRUE(HasState(*animator, "OpenAnimation_" + chest.name())) << level;
   EXPECT_TRUE(HasState(*animator, "CloseAnimation_" + chest.name())) << level;
   const EndingChest* ending = chest.Find<EndingChest>();
@@ -88,8 +89,8 @@ TEST(LevelEndContent, EveryLevelEndsWithItsCelebrationEndTriggerChestAndFlag) {
 
     SceneObject& ball = *shipped.engine.FindWithTag("Player");
     EXPECT_EQ(pre[0]->bcs.get(), ball.Find<BallController>()) << level;
-    for (const ObjectRef* effect : {&pre[0]->CPosL1, &pre[0]->CPosR1, &pre[0]->CPosL2, &pre[0]->CPosR2, &pre[0]->CPosL3,
-                                    &pre[0]->CPosR3}) {
+    for (const ObjectRef* effect :
+         {&pre[0]->CPosL1, &pre[0]->CPosR1, &pre[0]->CPosL2, &pre[0]->CPosR2, &pre[0]->CPosL3, &pre[0]->CPosR3}) {
       ASSERT_FALSE(effect->IsMissing()) << level;
       EXPECT_FALSE((*effect)->activeSelf()) << level;
     }
@@ -111,7 +112,8 @@ TEST(LevelEndContent, EveryLevelEndsWithItsCelebrationEndTriggerChestAndFlag) {
     EXPECT_EQ(shipped.All<FlagUpAnimation>().size(), 1u) << level;
     for (const char* id : {"ETC1", "ETC2"}) {
       const std::vector<Tween*> tweens = shipped.All<Tween>();
-      EXPECT_TRUE(std::any_of(tweens.begin(), tweens.end(), [&](Tween* t) { return t->id == id; })) << level << " " << id;
+      EXPECT_TRUE(std::any_of(tweens.begin(), tweens.end(), [&](Tween* t) { return t->id == id; }))
+          << level << " " << id;
     }
 
     // The ball, out of the finger's hands, must meet no obstacle between the two triggers.
@@ -133,7 +135,8 @@ TEST(LevelEndContent, TheSoundsOfTheEndingAreInTheSoundTable) {
   ASSERT_TRUE(shipped.engine.LoadNow(1));
   const AudioManager& audio = *AudioManager::instance;
   for (const char* name : {"Victory", "Pop"}) {
-    const auto row = std::find_if(audio.sounds.begin(), audio.sounds.end(), [&](const Sound& s) { return s.name == name; });
+    const auto row =
+        std::find_if(audio.sounds.begin(), audio.sounds.end(), [&](const Sound& s) { return s.name == name; });
     ASSERT_NE(row, audio.sounds.end()) << name;
     ASSERT_NE(row->clip, nullptr) << name;
     EXPECT_FALSE(row->clip->samples.empty()) << name;

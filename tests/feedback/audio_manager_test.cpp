@@ -106,17 +106,15 @@ TEST_P(AudioManagerPlays, TheFirstRowOfThatExactNameWhileSoundIsOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AudioManagerPlays,
-    ::testing::Values(
-        PlayCase{"setting_never_written", std::nullopt, "Pop", 0, {}},
-        PlayCase{"setting_on", 1, "KeyLostSound", 3, {}},
-        PlayCase{"duplicate_name", 1, "Victory", 1, {}},
-        PlayCase{"setting_off", 0, "Pop", -1, {{LogLevel::Info, "AudioOFF"}}},
-        PlayCase{"off_and_unknown", 0, "Nothing", -1, {{LogLevel::Info, "AudioOFF"}}},
-        PlayCase{"setting_two", 2, "Pop", -1, {}},
-        PlayCase{"setting_negative", -1, "Pop", -1, {}},
-        PlayCase{"unknown_name", std::nullopt, "Boing", -1, {{LogLevel::Warning, "Sound: Boing not found!"}}},
-        PlayCase{"other_case", 1, "victory", -1, {{LogLevel::Warning, "Sound: victory not found!"}}},
-        PlayCase{"trailing_space", 1, "Pop ", -1, {{LogLevel::Warning, "Sound: Pop  not found!"}}}),
+    ::testing::Values(PlayCase{"setting_never_written", std::nullopt, "Pop", 0, {}},
+                      PlayCase{"setting_on", 1, "KeyLostSound", 3, {}}, PlayCase{"duplicate_name", 1, "Victory", 1, {}},
+                      PlayCase{"setting_off", 0, "Pop", -1, {{LogLevel::Info, "AudioOFF"}}},
+                      PlayCase{"off_and_unknown", 0, "Nothing", -1, {{LogLevel::Info, "AudioOFF"}}},
+                      PlayCase{"setting_two", 2, "Pop", -1, {}}, PlayCase{"setting_negative", -1, "Pop", -1, {}},
+                      PlayCase{
+                          "unknown_name", std::nullopt, "Boing", -1, {{LogLevel::Warning, "Sound: Boing not found!"}}},
+                      PlayCase{"other_case", 1, "victory", -1, {{LogLevel::Warning, "Sound: victory not found!"}}},
+                      PlayCase{"trailing_space", 1, "Pop ", -1, {{LogLevel::Warning, "Sound: Pop  not found!"}}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(AudioManagerTest, WithoutVarianceEveryPlayUsesTheRowsExactValues) {
@@ -194,7 +192,8 @@ TEST_F(AudioManagerTest, TheLastManagerToClaimServesAndOnlyEnabledOnesClaimOnLoa
     out->sounds = {Row("Pop")};
   };
   engine.SetSceneSource(std::make_unique<testing::CodeScenes>(std::vector<testing::CodeScenes::Scene>{
-      {"Boot", [&](Engine& e) {
+      {"Boot",
+       [&](Engine& e) {
          makeIn(e, survivor);
          e.MarkSurvivesLoads(survivor->object());
          SceneObject& caller = e.CreateObject("Caller");
@@ -255,7 +254,8 @@ TEST_F(AudioManagerTest, SceneDataFillsTheTableWithDefaultsAndKeepsRunTimeFields
     }
     return "loaded";
   };
-  EXPECT_EQ(failure(R"({"sounds": [{"name": "Pop", "source": "Audio"}]})"), "/sounds/0/source: unknown field \"source\" of Sound");
+  EXPECT_EQ(failure(R"({"sounds": [{"name": "Pop", "source": "Audio"}]})"),
+            "/sounds/0/source: unknown field \"source\" of Sound");
   EXPECT_EQ(failure(R"({"instance": "Audio"})"),
             "/instance: \"instance\" is a class-level field of AudioManager; scene data cannot set it");
 }

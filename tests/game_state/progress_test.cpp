@@ -21,9 +21,9 @@ TEST(Progress, SumsStopAtThe32BitLimitsInsteadOfWrapping) {
     int32_t a, b, sum;
   };
   const Case cases[] = {
-      {2, 3, 5},          {-7, 4, -3},         {kMax - 1, 1, kMax}, {kMax, 1, kMax},    {kMax, kMax, kMax},
-      {kMax - 5, 10, kMax}, {kMin + 1, -1, kMin}, {kMin, -1, kMin},    {kMin, kMin, kMin}, {kMax, kMin, -1},
-      {kMin, kMax, -1},   {0, kMin, kMin},
+      {2, 3, 5},          {-7, 4, -3},          {kMax - 1, 1, kMax},  {kMax, 1, kMax},
+      {kMax, kMax, kMax}, {kMax - 5, 10, kMax}, {kMin + 1, -1, kMin}, {kMin, -1, kMin},
+      {kMin, kMin, kMin}, {kMax, kMin, -1},     {kMin, kMax, -1},     {0, kMin, kMin},
   };
   for (const Case& c : cases) EXPECT_EQ(progress::SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
@@ -55,9 +55,9 @@ TEST(Progress, AWriteThatWouldPassTheLimitStopsThereAndIsLogged) {
       progress::StoredWrite(game.gm(), c.key, c.n);
     }
     EXPECT_EQ(game.engine.prefs().GetInt(c.key), c.after) << c.key << " " << c.stored << " + " << c.n;
-    const std::string expected = "GameRoot: GameManager would take \"" + std::string(c.key) + "\" past the 32-bit limit (" +
-                                 std::to_string(c.stored) + " + " + std::to_string(c.n) + "); it stays at " +
-                                 std::to_string(c.after);
+    const std::string expected = "GameRoot: GameManager would take \"" + std::string(c.key) +
+                                 "\" past the 32-bit limit (" + std::to_string(c.stored) + " + " + std::to_string(c.n) +
+                                 "); it stays at " + std::to_string(c.after);
     EXPECT_EQ(log.Contains(LogLevel::Error, expected), c.logged) << expected;
     EXPECT_EQ(log.lines.size(), c.logged ? 1u : 0u);
   }

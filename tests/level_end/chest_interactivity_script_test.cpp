@@ -57,7 +57,8 @@ struct ClickableChest {
     Frames(1);
   }
   int Sounds() const {
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const testing::AudioCall& c) { return c.started; }));
+    return static_cast<int>(
+        std::count_if(calls.begin(), calls.end(), [](const testing::AudioCall& c) { return c.started; }));
   }
   const std::string& State() const { return script->anim->currentState; }
 
@@ -151,9 +152,10 @@ TEST(ChestInteractivityScript, AChestWithoutItsSoundOrAnimatorIsReportedAndStill
     engine.input().SetMouseButton(0, true);
     engine.RunFrame(kFrame);
     EXPECT_FALSE(engine.FindByPath("Chest")->Find<ChestInteractivityScript>()->isClosed) << missing;
-    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
-                            [](const auto& l) { return l.second.find("ChestInteractivityScript") != std::string::npos; }),
-              1)
+    EXPECT_EQ(
+        std::count_if(log.lines.begin(), log.lines.end(),
+                      [](const auto& l) { return l.second.find("ChestInteractivityScript") != std::string::npos; }),
+        1)
         << missing << ": reported once; the click goes through without it";
   }
 }

@@ -42,8 +42,20 @@ struct Variant {
 };
 
 const Variant kVariants[] = {
-    {"EndTrigger", Ending::ByTrigger, {"tween ETC1", "tween ETC2", "+Chest", "sound Victory", "haptic Success"}, 2.2, 2.7, 0, 7.7},
-    {"EndTriggerS2", Ending::ByChest, {"+Chest", "tween ETC1", "tween ETC2", "sound Victory", "haptic Success"}, 1.5, 2.3, 8, 7.3},
+    {"EndTrigger",
+     Ending::ByTrigger,
+     {"tween ETC1", "tween ETC2", "+Chest", "sound Victory", "haptic Success"},
+     2.2,
+     2.7,
+     0,
+     7.7},
+    {"EndTriggerS2",
+     Ending::ByChest,
+     {"+Chest", "tween ETC1", "tween ETC2", "sound Victory", "haptic Success"},
+     1.5,
+     2.3,
+     8,
+     7.3},
 };
 
 TEST(EndTrigger, TheChestIsHiddenUntilTheBallArrives) {
@@ -96,7 +108,8 @@ TEST(EndTrigger, TheEndingChestBurstsEightPooledCopiesAtItsRecordedTarget) {
   ASSERT_EQ(copies.size(), 8u);
   const glm::quat turn = level.engine.FindByPath("End/Chest/Target")->transform().rotation();
   for (SceneObject* copy : copies) {
-    EXPECT_LT(glm::distance(copy->transform().position(), EndLevel::kTargetAt), 1e-4f) << "where the target was at the start";
+    EXPECT_LT(glm::distance(copy->transform().position(), EndLevel::kTargetAt), 1e-4f)
+        << "where the target was at the start";
     EXPECT_GT(std::abs(glm::dot(copy->transform().rotation(), turn)), 1.0f - 1e-5f) << "turned as the target is";
     EXPECT_EQ(copy->parent(), nullptr);
     EXPECT_TRUE(level.pool().IsOut(*copy));
@@ -183,15 +196,31 @@ TEST(EndTrigger, BadSceneDataIsReportedAndTheLevelStillCompletes) {
     bool bursts;
   };
   const Case cases[] = {
-      {"no chest", {.ending = Ending::ByTrigger, .withChest = false}, "End: EndTrigger.levelTreasureChest is empty", true, true},
-      {"no EndingChest below", {.ending = Ending::ByTrigger, .chestHasEndingChest = false},
-       "End: EndTrigger.anim found no EndingChest", false, true},
-      {"S2 without a chest", {.ending = Ending::ByChest, .withChest = false}, "End: EndTriggerS2.levelTreasureChest is empty",
-       true, true},
-      {"S2 without EC", {.ending = Ending::ByChest, .chestHasEndingChest = false}, "End: EndTriggerS2.EC is empty", false,
+      {"no chest",
+       {.ending = Ending::ByTrigger, .withChest = false},
+       "End: EndTrigger.levelTreasureChest is empty",
+       true,
+       true},
+      {"no EndingChest below",
+       {.ending = Ending::ByTrigger, .chestHasEndingChest = false},
+       "End: EndTrigger.anim found no EndingChest",
+       false,
+       true},
+      {"S2 without a chest",
+       {.ending = Ending::ByChest, .withChest = false},
+       "End: EndTriggerS2.levelTreasureChest is empty",
+       true,
+       true},
+      {"S2 without EC",
+       {.ending = Ending::ByChest, .chestHasEndingChest = false},
+       "End: EndTriggerS2.EC is empty",
+       false,
        false},
-      {"burst without a pool", {.ending = Ending::ByChest, .burstHasPool = false},
-       "End/Chest: EndingChest.CoinBurstEffect is empty or has no PoolComponent", true, true},
+      {"burst without a pool",
+       {.ending = Ending::ByChest, .burstHasPool = false},
+       "End/Chest: EndingChest.CoinBurstEffect is empty or has no PoolComponent",
+       true,
+       true},
   };
   for (const Case& c : cases) {
     EndLevel level(c.options);

@@ -187,7 +187,8 @@ struct EndLevel : ScreensGame {
         {&PreEndTrigger::CPosL1, "CPosL1"}, {&PreEndTrigger::CPosR1, "CPosR1"}, {&PreEndTrigger::CPosL2, "CPosL2"},
         {&PreEndTrigger::CPosR2, "CPosR2"}, {&PreEndTrigger::CPosL3, "CPosL3"}, {&PreEndTrigger::CPosR3, "CPosR3"}};
     for (const auto& [field, name] : effects) {
-      if (std::find(options.emptyEffects.begin(), options.emptyEffects.end(), name) != options.emptyEffects.end()) continue;
+      if (std::find(options.emptyEffects.begin(), options.emptyEffects.end(), name) != options.emptyEffects.end())
+        continue;
       trigger.*field = Probed(std::string(name).substr(4), &pre);
     }
 

@@ -68,7 +68,8 @@ TEST(LevelSlider, ThePanelAndItsTweensWaitForTheBallsFifthUnit) {
     bool shown;
     Ids requested;
   };
-  const Case cases[] = {{0, false, {}}, {4.99f, false, {}}, {5.0f, true, {"LPB1", "KPB1"}}, {70, true, {"LPB1", "KPB1"}}};
+  const Case cases[] = {
+      {0, false, {}}, {4.99f, false, {}}, {5.0f, true, {"LPB1", "KPB1"}}, {70, true, {"LPB1", "KPB1"}}};
   for (const Case& c : cases) {
     BarsLevel level;
     EXPECT_FALSE(level.panel().activeSelf()) << "hidden before the first frame is over";

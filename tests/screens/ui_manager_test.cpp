@@ -32,25 +32,60 @@ struct Transition {
 };
 
 const Transition kTransitions[] = {
-    {"OnStartMainMenuUI", &UIManager::OnStartMainMenuUI, "LightImpact", 1, "10000-00", {"haptic", "time", "panels"}, kNoLoad},
-    {"OnReloadStartMainMenuUI", &UIManager::OnReloadStartMainMenuUI, "LightImpact", 1, "10000-00",
-     {"haptic", "CustomizeUI", "SettingsUI", "MainMenuUI", "time", "InGameUI", "PauseUI", "completeLevelUI", "EndGameUI"}, 2},
+    {"OnStartMainMenuUI",
+     &UIManager::OnStartMainMenuUI,
+     "LightImpact",
+     1,
+     "10000-00",
+     {"haptic", "time", "panels"},
+     kNoLoad},
+    {"OnReloadStartMainMenuUI",
+     &UIManager::OnReloadStartMainMenuUI,
+     "LightImpact",
+     1,
+     "10000-00",
+     {"haptic", "CustomizeUI", "SettingsUI", "MainMenuUI", "time", "InGameUI", "PauseUI", "completeLevelUI",
+      "EndGameUI"},
+     2},
     {"OnStartGameUI", &UIManager::OnStartGameUI, "LightImpact", 1, "01000---", {"haptic", "time", "panels"}, kNoLoad},
     {"OnPause", &UIManager::OnPause, "LightImpact", 0, "00100---", {"haptic", "time", "panels"}, kNoLoad},
     {"OnUnPause", &UIManager::OnUnPause, "LightImpact", 1, "01000---", {"haptic", "time", "panels"}, kNoLoad},
     {"OpenShop", &UIManager::OpenShop, "LightImpact", 0, "00000100", {"haptic", "time", "panels"}, kNoLoad},
     {"OpenCustomize", &UIManager::OpenCustomize, "LightImpact", 0, "00000010", {"haptic", "time", "panels"}, kNoLoad},
     {"OpenSettings", &UIManager::OpenSettings, "LightImpact", 0, "00000001", {"haptic", "time", "panels"}, kNoLoad},
-    {"CloseAndGoToMenu", &UIManager::CloseAndGoToMenu, "LightImpact", 0, "10000000", {"haptic", "time", "panels"}, kNoLoad},
+    {"CloseAndGoToMenu",
+     &UIManager::CloseAndGoToMenu,
+     "LightImpact",
+     0,
+     "10000000",
+     {"haptic", "time", "panels"},
+     kNoLoad},
     {"VideoLevelSkip", &UIManager::VideoLevelSkip, "", kUntouched, "--------", {}, 3},
     {"OnLevelCompleted", &UIManager::OnLevelCompleted, "", kUntouched, "00010---", {"panels"}, kNoLoad},
     {"LoadNextLevel", &UIManager::LoadNextLevel, "Selection", kUntouched, "10000---", {"haptic", "panels"}, 3},
     {"On5xClaim", &UIManager::On5xClaim, "Selection", kUntouched, "10000---", {"haptic", "panels"}, 3},
     {"PreGameOver", &UIManager::PreGameOver, "", kUntouched, "00001---", {"panels"}, kNoLoad},
-    {"PreGameOver_B_Continue", &UIManager::PreGameOver_B_Continue, "LightImpact", kUntouched, "--------", {"haptic"}, 2},
-    {"GameOverAndEnded", &UIManager::GameOverAndEnded, "LightImpact", kUntouched, "10000---",
-     {"haptic", "log actualgameover", "panels"}, 2},
-    {"PlayAgainFullReset", &UIManager::PlayAgainFullReset, "HeavyImpact", kUntouched, "--------", {"log game reset", "haptic"}, 1},
+    {"PreGameOver_B_Continue",
+     &UIManager::PreGameOver_B_Continue,
+     "LightImpact",
+     kUntouched,
+     "--------",
+     {"haptic"},
+     2},
+    {"GameOverAndEnded",
+     &UIManager::GameOverAndEnded,
+     "LightImpact",
+     kUntouched,
+     "10000---",
+     {"haptic", "log actualgameover", "panels"},
+     2},
+    {"PlayAgainFullReset",
+     &UIManager::PlayAgainFullReset,
+     "HeavyImpact",
+     kUntouched,
+     "--------",
+     {"log game reset", "haptic"},
+     1},
 };
 
 void PrintTo(const Transition& t, std::ostream* os) { *os << t.name; }
@@ -74,7 +109,8 @@ Lines ExpectedJournal(const Transition& t, bool startShown) {
   float scale = kStartScale;
   auto panel = [&](int i) {
     const char want = t.panels[i];
-    if (want != '-' && (want == '1') != startShown) out.push_back((want == '1' ? "+" : "-") + std::string(testing::kPanelNames[i]) + At(scale));
+    if (want != '-' && (want == '1') != startShown)
+      out.push_back((want == '1' ? "+" : "-") + std::string(testing::kPanelNames[i]) + At(scale));
   };
   for (const std::string& step : t.steps) {
     if (step == "haptic") {
@@ -152,9 +188,8 @@ TEST(UIManager, SceneLoadsEndAtTheMainMenuAndTheSurvivorKeepsTheInstance) {
 }
 
 TEST(UIManager, EveryNewScreenFlowOpensTheCalendarWhateverTheSceneSays) {
-  ScreensGame game(2, testing::LevelOptions{.extendRoot = [](SceneObject& root) {
-    root.Find<UIManager>()->ShowDailyReward = false;
-  }});
+  ScreensGame game(2, testing::LevelOptions{
+                          .extendRoot = [](SceneObject& root) { root.Find<UIManager>()->ShowDailyReward = false; }});
   ASSERT_TRUE(game.engine.LoadNow(1));
   EXPECT_TRUE(game.panel("DailyRewardsPopup").activeSelf());
 }

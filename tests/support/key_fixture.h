@@ -19,9 +19,9 @@ struct KeyOptions {
   float start = 0.0f;     // the key's distanceTravelled in the scene
   float halfway = 40.0f;  // its HalfwayDistance
   bool closedTrack = false;
-  float stopZoneAt = 90.0f;  // where the zone tagged "EndTrigger" sits along the track
+  float stopZoneAt = 90.0f;                // where the zone tagged "EndTrigger" sits along the track
   std::optional<int32_t> storedKeys = {};  // "Keys" before the level loads; none: absent
-  std::filesystem::path saveFolder = {};  // empty: the store lives in memory only
+  std::filesystem::path saveFolder = {};   // empty: the store lives in memory only
 };
 
 // Level 1 of a game with the screens, a straight track of 100 units along z (a distance is a z

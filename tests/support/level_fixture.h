@@ -48,7 +48,9 @@ struct LevelOptions {
 inline GameManager& BuildLevel(Engine& engine, const LevelOptions& options = {}) {
   SceneObject& root = engine.CreateObject("GameRoot");
   auto& gm = root.AddComponent<GameManager>();
-  auto label = [&](const char* name) -> TextLabel& { return engine.CreateObject(name, &root).AddComponent<TextLabel>(); };
+  auto label = [&](const char* name) -> TextLabel& {
+    return engine.CreateObject(name, &root).AddComponent<TextLabel>();
+  };
   gm.CurrentBuildIndex = label("CurrentBuildIndex");
   gm.highestBuildIndex = label("HighestBuildIndex");
   gm.CurrentLevelText = label("LevelText");
@@ -65,7 +67,8 @@ inline GameManager& BuildLevel(Engine& engine, const LevelOptions& options = {})
   gm.CoinSpawnPos = engine.CreateObject("CoinSpawnPos", &root);
   gm.CoinPickUpEffect = std::make_shared<CodeTemplate>("CoinPickUpEffect");
   auto& audio = engine.CreateObject("Audio", &root).AddComponent<AudioManager>();
-  for (const char* name : {"Victory", "Pop", "InvincibilitySFX", "EndingCoinCollectionSFX", "KeyPickUpEffect", "KeyLostSound"}) {
+  for (const char* name :
+       {"Victory", "Pop", "InvincibilitySFX", "EndingCoinCollectionSFX", "KeyPickUpEffect", "KeyLostSound"}) {
     Sound sound;
     sound.name = name;
     sound.clip = ConstantClip(100);
@@ -114,7 +117,9 @@ struct Game {
     Frames(1);
   }
   // Queues a touch change for the next frame.
-  void Touch(std::function<void(Input&)> change) { touches->byFrame[engine.time().frameCount()].push_back(std::move(change)); }
+  void Touch(std::function<void(Input&)> change) {
+    touches->byFrame[engine.time().frameCount()].push_back(std::move(change));
+  }
   BallController& ball() { return *engine.FindWithTag("Player")->Find<BallController>(); }
   GameManager& gm() { return *GameManager::GameManagerInstance; }
 

@@ -22,8 +22,12 @@ struct AudioCall {
 class RecordingAudio : public AudioOutput {
  public:
   explicit RecordingAudio(std::vector<AudioCall>& calls) : calls_(calls) {}
-  void Started(const AudioSource& s) override { calls_.push_back({true, &s, s.label, s.volume, s.pitch, s.loop, s.outputGroup}); }
-  void Stopped(const AudioSource& s) override { calls_.push_back({false, &s, s.label, s.volume, s.pitch, s.loop, s.outputGroup}); }
+  void Started(const AudioSource& s) override {
+    calls_.push_back({true, &s, s.label, s.volume, s.pitch, s.loop, s.outputGroup});
+  }
+  void Stopped(const AudioSource& s) override {
+    calls_.push_back({false, &s, s.label, s.volume, s.pitch, s.loop, s.outputGroup});
+  }
 
  private:
   std::vector<AudioCall>& calls_;

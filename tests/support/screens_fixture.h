@@ -50,8 +50,8 @@ class PanelProbe : public Component {
   Journal& journal_;
 };
 
-inline constexpr const char* kPanelNames[] = {"MainMenuUI", "InGameUI",  "PauseUI",     "completeLevelUI",
-                                             "EndGameUI",  "ShopUI",    "CustomizeUI", "SettingsUI"};
+inline constexpr const char* kPanelNames[] = {"MainMenuUI", "InGameUI", "PauseUI",     "completeLevelUI",
+                                              "EndGameUI",  "ShopUI",   "CustomizeUI", "SettingsUI"};
 inline constexpr int kCalendarDays = 3;
 inline constexpr float kCalendarWait = 3600.0f;
 
@@ -64,8 +64,8 @@ inline void AddScreens(SceneObject& root, Journal& journal) {
   root.AddComponent<DailyRewards>();
   auto& calendar = root.AddComponent<RewardCalendar>();
   SceneObject& screens = engine.CreateObject("Screens", &root);
-  ObjectRef* fields[] = {&ui.MainMenuUI, &ui.InGameUI,  &ui.PauseUI,     &ui.completeLevelUI,
-                         &ui.EndGameUI,  &ui.ShopUI,    &ui.CustomizeUI, &ui.SettingsUI};
+  ObjectRef* fields[] = {&ui.MainMenuUI, &ui.InGameUI, &ui.PauseUI,     &ui.completeLevelUI,
+                         &ui.EndGameUI,  &ui.ShopUI,   &ui.CustomizeUI, &ui.SettingsUI};
   for (int i = 0; i < 8; ++i) {
     SceneObject& panel = engine.CreateObject(kPanelNames[i], &screens);
     panel.SetActive(false);

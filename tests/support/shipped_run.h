@@ -22,9 +22,18 @@ class ShippedRun {
   Json Play(const std::string& script, long frames, std::string_view scene = "1", std::string_view picture = {}) {
     folder_.Write("script.txt", script);
     const std::string user = (folder_.path() / ("user" + std::to_string(++runs_))).string();
-    std::vector<std::string> args = {"--headless", "--scene", std::string(scene), "--frames", std::to_string(frames),
-                                     "--userdir", user, "--input", (folder_.path() / "script.txt").string(),
-                                     "--events", (folder_.path() / "events.jsonl").string(), "--dump",
+    std::vector<std::string> args = {"--headless",
+                                     "--scene",
+                                     std::string(scene),
+                                     "--frames",
+                                     std::to_string(frames),
+                                     "--userdir",
+                                     user,
+                                     "--input",
+                                     (folder_.path() / "script.txt").string(),
+                                     "--events",
+                                     (folder_.path() / "events.jsonl").string(),
+                                     "--dump",
                                      (folder_.path() / "dump.json").string()};
     if (!picture.empty()) {
       args.push_back("--screenshot");

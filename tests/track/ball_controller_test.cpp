@@ -103,7 +103,10 @@ TEST(BallController, SpeedFollowsTheInvincibleFlag) {
     float expected;
   };
   const Case cases[] = {
-      {5, 8, true, 8}, {5, 8, false, 5}, {5, 3, true, 5}, {5, 3, false, 5},
+      {5, 8, true, 8},
+      {5, 8, false, 5},
+      {5, 3, true, 5},
+      {5, 3, false, 5},
   };
   for (const Case& c : cases) {
     Playing game;

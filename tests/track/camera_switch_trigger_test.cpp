@@ -59,7 +59,7 @@ TEST(CameraSwitchTrigger, ShowsTheAnimationForThreeSecondsWithTheSceneCameraOffF
     bool animation, sceneCamera, startGame, request;
   };
   const Moment moments[] = {
-      {0.0f, true, true, false, true},   {1.0f, true, true, false, true},  {1.95f, true, true, false, true},
+      {0.0f, true, true, false, true},   {1.0f, true, true, false, true},   {1.95f, true, true, false, true},
       {2.05f, true, false, false, true}, {2.95f, true, false, false, true}, {3.05f, false, false, true, false},
       {5.0f, false, false, true, false},
   };

@@ -143,8 +143,8 @@ TEST(CheckpointColorChange, ASkinWithoutAMaterialIsLoggedAndTheMarkerKeepsItsOwn
     level.gm().SelectedSkinIndex = skin;
     level.Put(level.ballObject(), 3.0f);
     EXPECT_EQ(level.shown(), level.designer);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "CheckpointColorChange.materials has no entry for skin index " +
-                                                  std::to_string(skin)));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "CheckpointColorChange.materials has no entry for skin index " + std::to_string(skin)));
   }
 }
 

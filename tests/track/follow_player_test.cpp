@@ -47,12 +47,14 @@ TEST(FollowPlayer, SitsExactlyAtTheBallPlusTheOffsetAfterEveryFrameWhateverTheOr
     bool followerFirst;
     glm::vec3 offset;
   };
-  for (const Case& c : {Case{true, {0, 0, 0}}, Case{false, {0, 0, 0}}, Case{true, {0, 7, -9}}, Case{false, {1, 12, -6}}}) {
+  for (const Case& c :
+       {Case{true, {0, 0, 0}}, Case{false, {0, 0, 0}}, Case{true, {0, 7, -9}}, Case{false, {1, 12, -6}}}) {
     Following game(c.followerFirst, c.offset);
     for (int frame = 0; frame < 300; ++frame) {
       game.Frames(1);
       const glm::vec3 gap = game.follower->transform().position() - (game.Ball() + c.offset);
-      ASSERT_LT(glm::length(gap), 1e-5f) << "frame " << frame << ", follower made " << (c.followerFirst ? "first" : "last");
+      ASSERT_LT(glm::length(gap), 1e-5f) << "frame " << frame << ", follower made "
+                                         << (c.followerFirst ? "first" : "last");
     }
     EXPECT_GT(game.ball().distanceTravelled, 20.0f) << "the ball went round the bend";
     const glm::quat rotation = game.follower->transform().rotation();

@@ -95,16 +95,17 @@ TEST(PlatformPlayerHit, EnteredAgainItShattersOnlyOnce) {
 TEST(PlatformPlayerHit, APlatformListedBeforeTheBallStillFindsIt) {
   auto shatter = std::make_shared<BuiltTemplate>("Shatter");
   Engine engine;
-  engine.SetSceneSource(std::make_unique<CodeScenes>(std::vector<CodeScenes::Scene>{{"Level", [&](Engine& e) {
-    SceneObject& platform = e.CreateObject("Platform");
-    platform.AddComponent<BoxCollider>().isTrigger = true;
-    platform.AddComponent<PlatformPlayerHit>().PlatformDeathEffect = shatter;
-    SceneObject& ball = e.CreateObject("Ball");
-    ball.SetTag("Player");
-    ball.transform().localPosition = {0, 0, -5};
-    ball.AddComponent<CheckpointInvincibility>().isInvincible = true;
-    ball.AddComponent<SphereCollider>();
-  }}}));
+  engine.SetSceneSource(std::make_unique<CodeScenes>(
+      std::vector<CodeScenes::Scene>{{"Level", [&](Engine& e) {
+                                        SceneObject& platform = e.CreateObject("Platform");
+                                        platform.AddComponent<BoxCollider>().isTrigger = true;
+                                        platform.AddComponent<PlatformPlayerHit>().PlatformDeathEffect = shatter;
+                                        SceneObject& ball = e.CreateObject("Ball");
+                                        ball.SetTag("Player");
+                                        ball.transform().localPosition = {0, 0, -5};
+                                        ball.AddComponent<CheckpointInvincibility>().isInvincible = true;
+                                        ball.AddComponent<SphereCollider>();
+                                      }}}));
   ASSERT_TRUE(engine.LoadNow(0));
   engine.FindByPath("Ball")->transform().localPosition = {0, 0, 0};
   engine.RunFrame(0.02f);

@@ -25,8 +25,7 @@ size_t TextCache::KeyHash::operator()(const KeyView& k) const {
   return h ^ (static_cast<size_t>(k.pixelSize) * 0x9e3779b97f4a7c15ull + k.style);
 }
 
-TextCache::TextCache(const std::filesystem::path& regularFont, const std::filesystem::path& boldFont,
-                     size_t capacity)
+TextCache::TextCache(const std::filesystem::path& regularFont, const std::filesystem::path& boldFont, size_t capacity)
     : capacity_(std::max<size_t>(capacity, 1)) {
   if (TTF_Init() != 0) {
     problem_ = std::string("cannot start the font library: ") + TTF_GetError();

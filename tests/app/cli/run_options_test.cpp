@@ -34,11 +34,26 @@ TEST(RunOptions, GoodCommandLines) {
       {{"--frames", "5", "--frames=7"}, [](RunOptions& o) { o.frames = 7; }},
       {{"--fps", "1"}, [](RunOptions& o) { o.fps = 1; }},
       {{"--fps=1000"}, [](RunOptions& o) { o.fps = 1000; }},
-      {{"--scene", "2"}, [](RunOptions& o) { o.scene = {2, ""}; }},
-      {{"--scene=Level 1"}, [](RunOptions& o) { o.scene = {std::nullopt, "Level 1"}; }},
-      {{"--scene", "Level 2"}, [](RunOptions& o) { o.scene = {std::nullopt, "Level 2"}; }},
-      {{"--scene", "2b"}, [](RunOptions& o) { o.scene = {std::nullopt, "2b"}; }},
-      {{"--scene", "Menu", "--scene", "3"}, [](RunOptions& o) { o.scene = {3, ""}; }},
+      {{"--scene", "2"},
+       [](RunOptions& o) {
+         o.scene = {2, ""};
+       }},
+      {{"--scene=Level 1"},
+       [](RunOptions& o) {
+         o.scene = {std::nullopt, "Level 1"};
+       }},
+      {{"--scene", "Level 2"},
+       [](RunOptions& o) {
+         o.scene = {std::nullopt, "Level 2"};
+       }},
+      {{"--scene", "2b"},
+       [](RunOptions& o) {
+         o.scene = {std::nullopt, "2b"};
+       }},
+      {{"--scene", "Menu", "--scene", "3"},
+       [](RunOptions& o) {
+         o.scene = {3, ""};
+       }},
       {{"--seed", "18446744073709551615"}, [](RunOptions& o) { o.seed = UINT64_MAX; }},
       {{"--seed=0"}, [](RunOptions& o) { o.seed = 0; }},
       {{"--content", "data", "--userdir=/tmp/u x"},
@@ -113,10 +128,10 @@ std::vector<std::string> HelpOptions() {
 TEST(RunOptions, HelpListsEveryOptionTheParserKnows) {
   const std::vector<std::string> options = HelpOptions();
   ASSERT_GE(options.size(), 13u);
-  const std::set<std::string> expected{"--help", "--version", "--headless", "--frames N", "--fps N", "--scene N|NAME",
-                                       "--content DIR", "--userdir DIR", "--seed N", "--input FILE",
-                                       "--events FILE", "--dump FILE", "--components-doc", "--size WxH",
-                                       "--fullscreen", "--windowed", "--mute", "--screenshot FILE.png"};
+  const std::set<std::string> expected{
+      "--help",           "--version",     "--headless",   "--frames N",   "--fps N",       "--scene N|NAME",
+      "--content DIR",    "--userdir DIR", "--seed N",     "--input FILE", "--events FILE", "--dump FILE",
+      "--components-doc", "--size WxH",    "--fullscreen", "--windowed",   "--mute",        "--screenshot FILE.png"};
   EXPECT_EQ(std::set<std::string>(options.begin(), options.end()), expected);
   for (const std::string& option : options) {
     const std::string name = option.substr(0, option.find(' '));

@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, GoldenFrame, ::testing::ValuesIn(kCases),
 TEST(Screenshot, OneThatCannotBeWrittenFailsTheRunNamingTheFile) {
   testing::TempFolder folder;
   const std::string shot = (folder.path() / "missing" / "shot.png").string();
-  const std::vector<std::string> args = {"--headless", "--frames", "2", "--userdir", (folder.path() / "user").string(),
-                                         "--screenshot", shot};
+  const std::vector<std::string> args = {
+      "--headless", "--frames", "2", "--userdir", (folder.path() / "user").string(), "--screenshot", shot};
   const std::vector<std::string_view> views(args.begin(), args.end());
   std::ostringstream out, err;
   EXPECT_EQ(RunHeadless(ParseCommandLine(views).options, out, err), 1);

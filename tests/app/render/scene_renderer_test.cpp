@@ -71,10 +71,12 @@ TEST_F(SceneFixture, DrawsEnabledRenderersOnActiveObjectsInTheirMaterialsColour)
   };
   const std::vector<Case> cases = {
       {"flat colour", [](MeshRenderer&) {}, kRed, true},
-      {"shared material", [](MeshRenderer& r) {
+      {"shared material",
+       [](MeshRenderer& r) {
          r.SetMaterial(std::make_shared<Material>("materials/blue.json"));
          r.sharedMaterial->SetColor(Material::kBaseColor, kBlue);
-       }, kBlue, true},
+       },
+       kBlue, true},
       {"own instance", [](MeshRenderer& r) { r.material().SetColor(Material::kBaseColor, kGreen); }, kGreen, true},
       {"renderer off", [](MeshRenderer& r) { r.SetEnabled(false); }, kRed, false},
       {"object hidden", [](MeshRenderer& r) { r.object().SetActive(false); }, kRed, false},
@@ -94,8 +96,10 @@ TEST_F(SceneFixture, DrawsEnabledRenderersOnActiveObjectsInTheirMaterialsColour)
 
 TEST_F(SceneFixture, NearerTrianglesCoverFartherOnesWhateverTheOrderOfObjects) {
   for (bool nearFirst : {true, false}) {
-    SceneObject& a = nearFirst ? Add("box", {0, 0, 4}, kRed).object() : Add("box", {0, 0, 9}, kBlue, glm::vec3(4)).object();
-    SceneObject& b = nearFirst ? Add("box", {0, 0, 9}, kBlue, glm::vec3(4)).object() : Add("box", {0, 0, 4}, kRed).object();
+    SceneObject& a =
+        nearFirst ? Add("box", {0, 0, 4}, kRed).object() : Add("box", {0, 0, 9}, kBlue, glm::vec3(4)).object();
+    SceneObject& b =
+        nearFirst ? Add("box", {0, 0, 9}, kBlue, glm::vec3(4)).object() : Add("box", {0, 0, 4}, kRed).object();
     Draw();
     EXPECT_TRUE(Shows(Centre(), kRed)) << (nearFirst ? "near box made first" : "near box made last");
     EXPECT_TRUE(Shows(At(width / 2, height / 2 - 24), kBlue)) << "the far box shows round the near one";
@@ -244,11 +248,10 @@ TEST_F(SceneFixture, ParticlesTakeTheirSizeAndSpreadFromTheirSystem) {
     int minWidth, maxWidth;  // columns holding red pixels, half way through the play
   };
   const Case cases[] = {
-      {0.18f, 0.0f, 1, 3},   // nowhere to go: a dot at the object
-      {0.18f, 1.6f, 6, 40},  // the usual burst
-      {0.18f, 4.0f, 20, 72},
-      {0.0f, 4.0f, 0, 0},    // no size: nothing drawn
-      {-1.0f, -3.0f, 0, 0},  // below 0 counts as 0
+      {0.18f, 0.0f, 1, 3},                        // nowhere to go: a dot at the object
+      {0.18f, 1.6f, 6, 40},                       // the usual burst
+      {0.18f, 4.0f, 20, 72}, {0.0f, 4.0f, 0, 0},  // no size: nothing drawn
+      {-1.0f, -3.0f, 0, 0},                       // below 0 counts as 0
   };
   for (const Case& c : cases) {
     Engine fresh;

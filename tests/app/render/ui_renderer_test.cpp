@@ -262,7 +262,8 @@ TEST_F(UiDrawing, RadialFillColoursTheShareClockwiseFromTheTop) {
     dial.fillAmount = c.amount;
     Draw();
     for (glm::vec2 p : c.coloured) EXPECT_TRUE(Near(AtReference(glm::vec2{360, 640} + p), blue)) << p.x << ", " << p.y;
-    for (glm::vec2 p : c.clear) EXPECT_TRUE(Near(AtReference(glm::vec2{360, 640} + p), kBackground)) << p.x << ", " << p.y;
+    for (glm::vec2 p : c.clear)
+      EXPECT_TRUE(Near(AtReference(glm::vec2{360, 640} + p), kBackground)) << p.x << ", " << p.y;
   }
   dial.fillAmount = 0.5f;
   Draw();

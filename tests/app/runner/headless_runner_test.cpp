@@ -20,8 +20,12 @@ struct HeadlessRun {
 
   int Go(std::vector<std::string> args, const std::string& script = "") {
     if (!script.empty()) folder.Write("script.txt", script);
-    std::vector<std::string> all = {"--headless", "--userdir", (folder.path() / "user").string(), "--events",
-                                    (folder.path() / "events.jsonl").string(), "--dump",
+    std::vector<std::string> all = {"--headless",
+                                    "--userdir",
+                                    (folder.path() / "user").string(),
+                                    "--events",
+                                    (folder.path() / "events.jsonl").string(),
+                                    "--dump",
                                     (folder.path() / "dump.json").string()};
     if (!script.empty()) all.insert(all.end(), {"--input", (folder.path() / "script.txt").string()});
     all.insert(all.end(), args.begin(), args.end());

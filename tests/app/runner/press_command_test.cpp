@@ -70,8 +70,8 @@ struct MenuRun {
 
 TEST(PressCommand, PressesTheActiveButtonOfThatNameAndReportsNamesWithoutOne) {
   MenuRun run;
-  ASSERT_EQ(run.Go("2 press Play\n3 press Play\n4 press Resume\n5 press Locked\n6 press Logo\n7 press Nobody Here\n", 40),
-            0)
+  ASSERT_EQ(
+      run.Go("2 press Play\n3 press Play\n4 press Resume\n5 press Locked\n6 press Logo\n7 press Nobody Here\n", 40), 0)
       << run.errors;
   const std::string events = run.Events();
   EXPECT_NE(events.find(R"({"frame":2,"kind":"tween","id":"SlideIn"})"), std::string::npos) << events;

@@ -22,8 +22,10 @@ class AudioDriver {
     SDL_setenv("SDL_AUDIODRIVER", name, 1);
   }
   ~AudioDriver() {
-    if (old_) SDL_setenv("SDL_AUDIODRIVER", old_->c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    if (old_)
+      SDL_setenv("SDL_AUDIODRIVER", old_->c_str(), 1);
+    else
+      unsetenv("SDL_AUDIODRIVER");
   }
 
  private:

@@ -88,8 +88,7 @@ TEST(Letterbox, FitsTheReferenceScreenCentredInAnyWindow) {
     glm::vec2 offset;
   };
   const Case cases[] = {
-      {{720, 1280}, 1.0f, {0, 0}},
-      {{360, 640}, 0.5f, {0, 0}},
+      {{720, 1280}, 1.0f, {0, 0}},    {{360, 640}, 0.5f, {0, 0}},
       {{1440, 1280}, 1.0f, {360, 0}},  // landscape: bars left and right
       {{720, 2560}, 1.0f, {0, 640}},   // taller than the reference: bars above and below
       {{0, 800}, 1.0f, {0, 0}},        // a minimised window still maps
@@ -134,7 +133,8 @@ TEST_F(SdlInputTest, MouseEventsMadeFromTouchesAreNotCountedTwice) {
   Frame({});
   ASSERT_EQ(input.TouchCount(), 1);
   EXPECT_FALSE(input.MouseButton(0));
-  Frame({Finger(SDL_FINGERUP, 3, 0.5f, 0.5f), MouseButton(SDL_MOUSEBUTTONUP, 180, 320, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)});
+  Frame({Finger(SDL_FINGERUP, 3, 0.5f, 0.5f),
+         MouseButton(SDL_MOUSEBUTTONUP, 180, 320, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)});
   EXPECT_EQ(Touches()[0].phase, TouchPhase::Ended);
   Frame({});
   EXPECT_EQ(input.TouchCount(), 0) << "no second touch was made from the mouse copy";
@@ -194,7 +194,8 @@ TEST_F(SdlInputTest, ReleaseAllCancelsWhatIsHeld) {
 }
 
 TEST_F(SdlInputTest, MoreFingersThanTheGameTracksAreLeftOut) {
-  for (int finger = 0; finger < Input::kMaxFingers + 2; ++finger) source.Handle(Finger(SDL_FINGERDOWN, 100 + finger, 0.5f, 0.5f));
+  for (int finger = 0; finger < Input::kMaxFingers + 2; ++finger)
+    source.Handle(Finger(SDL_FINGERDOWN, 100 + finger, 0.5f, 0.5f));
   Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20)});
   EXPECT_EQ(input.TouchCount(), Input::kMaxFingers);
 }

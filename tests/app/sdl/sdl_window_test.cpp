@@ -30,8 +30,10 @@ TEST(FramePacing, TheLoopWaitsUnlessVsyncDoesAndAStallIsClamped) {
     bool vsync;
     double period;
   };
-  const Case cases[] = {{-1, true, 0.0}, {-1, false, 1.0 / 60}, {30, true, 1.0 / 30}, {120, false, 1.0 / 120}, {0, false, 1.0 / 60}};
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(PacedFramePeriod(c.target, c.vsync), c.period) << c.target << " " << c.vsync;
+  const Case cases[] = {
+      {-1, true, 0.0}, {-1, false, 1.0 / 60}, {30, true, 1.0 / 30}, {120, false, 1.0 / 120}, {0, false, 1.0 / 60}};
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(PacedFramePeriod(c.target, c.vsync), c.period) << c.target << " " << c.vsync;
   EXPECT_FLOAT_EQ(GameFrameTime(1.0 / 60), 1.0f / 60);
   EXPECT_FLOAT_EQ(GameFrameTime(2.5), kMaxFrameTime) << "a dragged window does not fling the ball";
   EXPECT_FLOAT_EQ(GameFrameTime(-0.01), 0.0f);
@@ -78,7 +80,12 @@ TEST(RunOptions, WindowOptions) {
       {{"--size", "x800"}, 0, 0, false, false, "--size: \"x800\" is not WIDTHxHEIGHT in whole pixels"},
       {{"--size", "-4x800"}, 0, 0, false, false, "--size: \"-4x800\" is not WIDTHxHEIGHT in whole pixels"},
       {{"--size", "20x800"}, 0, 0, false, false, "--size: \"20x800\" has a side outside 100 to 8192"},
-      {{"--size", "450x99999999999"}, 0, 0, false, false, "--size: \"450x99999999999\" is not WIDTHxHEIGHT in whole pixels"},
+      {{"--size", "450x99999999999"},
+       0,
+       0,
+       false,
+       false,
+       "--size: \"450x99999999999\" is not WIDTHxHEIGHT in whole pixels"},
       {{"--mute=yes"}, 0, 0, false, false, "--mute takes no value"},
   };
   for (const Case& c : cases) {

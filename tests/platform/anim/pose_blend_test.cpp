@@ -86,7 +86,12 @@ TEST(PoseBlend, BadFieldsAreReportedOnceAndLeaveOrJumpThePose) {
       {"no end", false, true, 2.0f, {7, 7, 7}, "Mover: PoseBlend.to is empty or removed"},
       {"zero duration", false, false, 0.0f, {4, 4, -8}, "Mover: PoseBlend.duration is 0.000000"},
       {"negative duration", false, false, -1.0f, {4, 4, -8}, "Mover: PoseBlend.duration is -1.000000"},
-      {"no number", false, false, std::numeric_limits<float>::quiet_NaN(), {4, 4, -8}, "Mover: PoseBlend.duration is nan"},
+      {"no number",
+       false,
+       false,
+       std::numeric_limits<float>::quiet_NaN(),
+       {4, 4, -8},
+       "Mover: PoseBlend.duration is nan"},
   };
   for (const Case& c : cases) {
     Swing swing(c.duration);

@@ -47,7 +47,8 @@ TEST_F(ClipField, ARecipeIsRenderedOnceForEveryWayOfWritingIt) {
   AudioClipRef clip = Load(Json::parse(R"({"recipe": "tone", "frequency": 880, "seconds": 0.15, "decay": 8})"));
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->frames(), static_cast<size_t>(0.15 * kRecipeSampleRate + 0.5));
-  EXPECT_EQ(Load(Json::parse(R"({"decay": 8, "seconds": 0.15, "wave": "sine", "frequency": 880, "recipe": "tone"})")), clip);
+  EXPECT_EQ(Load(Json::parse(R"({"decay": 8, "seconds": 0.15, "wave": "sine", "frequency": 880, "recipe": "tone"})")),
+            clip);
   EXPECT_NE(Load(Json::parse(R"({"recipe": "tone", "frequency": 660, "seconds": 0.15, "decay": 8})")), clip);
 
   const Json dumped = FieldCodec<AudioClipRef>::Dump(clip);
@@ -81,7 +82,8 @@ TEST_P(ClipFieldRejects, NamingTheFileAndPlace) {
   content.Write("sounds/text.wav", "just some words");
   const std::string good = testing::MonoWav(8000, {1, 2, 3, 4});
   content.Write("sounds/cut.wav", good.substr(0, good.size() - 2));
-  content.Write("sounds/eight_bit.wav", testing::Riff(testing::WavFmt(1, 1, 8000, 8) + testing::WavChunk("data", "ab")));
+  content.Write("sounds/eight_bit.wav",
+                testing::Riff(testing::WavFmt(1, 1, 8000, 8) + testing::WavChunk("data", "ab")));
   try {
     Load(GetParam().value);
     FAIL() << "loaded";
@@ -106,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadClip{"list", Json::array({"a.wav"}), "/clip", "got a list"},
         BadClip{"no_kind", Json{{"frequency", 440}}, "/clip", "a recipe needs \"recipe\""},
         BadClip{"unknown_kind", Json{{"recipe", "bell"}}, "/clip/recipe", "unknown recipe \"bell\""},
-        BadClip{"unknown_key", Json{{"recipe", "tone"}, {"loudness", 1}}, "/clip/loudness", "unknown field \"loudness\""},
+        BadClip{"unknown_key", Json{{"recipe", "tone"}, {"loudness", 1}}, "/clip/loudness",
+                "unknown field \"loudness\""},
         BadClip{"text_number", Json{{"recipe", "tone"}, {"frequency", "high"}}, "/clip/frequency", "expected a number"},
         BadClip{"unknown_wave", Json{{"recipe", "tone"}, {"wave", "sqare"}}, "/clip/wave", "unknown wave \"sqare\""},
         BadClip{"zero_length", Json{{"recipe", "tone"}, {"seconds", 0}}, "/clip/seconds", "above 0"},
@@ -114,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadClip{"too_loud", Json{{"recipe", "tone"}, {"volume", 1.5}}, "/clip/volume", "from 0 to 1"},
         BadClip{"negative_decay", Json{{"recipe", "noise"}, {"decay", -1}}, "/clip/decay", "0 or more"},
         BadClip{"inaudible", Json{{"recipe", "tone"}, {"frequency", 5}}, "/clip/frequency", "from 20 to 20000 Hz"},
-        BadClip{"chirp_without_end", Json{{"recipe", "chirp"}, {"frequency", 400}}, "/clip/toFrequency", "from 20 to 20000"},
+        BadClip{"chirp_without_end", Json{{"recipe", "chirp"}, {"frequency", 400}}, "/clip/toFrequency",
+                "from 20 to 20000"},
         BadClip{"no_notes", Json{{"recipe", "notes"}}, "/clip/notes", "at least one note"},
         BadClip{"bad_note", Json{{"recipe", "notes"}, {"notes", {440, 30000}}}, "/clip/notes/1", "from 20 to 20000"}),
     [](const auto& info) { return std::string(info.param.what); });

@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadWav{"empty", "", "not a WAV file"},
         BadWav{"other RIFF kind", std::string("RIFF\x04\0\0\0AVI ", 12), "not a WAV file"},
         BadWav{"text", "hello, this is not audio at all", "not a WAV file"},
-        BadWav{"data cut short", kGood.substr(0, kGood.size() - 3), "truncated: chunk \"data\" says 8 bytes, 5 are left"},
+        BadWav{"data cut short", kGood.substr(0, kGood.size() - 3),
+               "truncated: chunk \"data\" says 8 bytes, 5 are left"},
         BadWav{"header cut short", kGood.substr(0, 12 + kGoodFmt.size() + 5), "truncated: the last chunk header"},
         BadWav{"fmt cut short", kGood.substr(0, 30), "truncated: chunk \"fmt \""},
         BadWav{"8-bit", Riff(WavFmt(1, 1, 8000, 8) + WavChunk("data", "ab")), "8-bit samples; only 16-bit PCM"},
@@ -77,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadWav{"no data", Riff(kGoodFmt), "no data chunk"},
         BadWav{"no fmt", Riff(WavChunk("LIST", "ab")), "no fmt chunk"},
         BadWav{"empty data", Riff(kGoodFmt + WavData({})), "holds no samples"},
-        BadWav{"half a stereo frame", Riff(WavFmt(1, 2, 8000, 16) + WavData({1, 2, 3})), "not a whole number of sample frames"}),
+        BadWav{"half a stereo frame", Riff(WavFmt(1, 2, 8000, 16) + WavData({1, 2, 3})),
+               "not a whole number of sample frames"}),
     [](const auto& info) {
       std::string name;
       for (char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

@@ -13,7 +13,8 @@ using testing::LogCapture;
 // Records which hooks ran, in order, into a shared journal.
 class Recorder : public Component {
  public:
-  explicit Recorder(std::vector<std::string>& journal, std::string name = "r") : journal_(journal), name_(std::move(name)) {}
+  explicit Recorder(std::vector<std::string>& journal, std::string name = "r")
+      : journal_(journal), name_(std::move(name)) {}
   void OnCreated() override { Note("created"); }
   void OnEnabled() override { Note("enabled"); }
   void OnDisabled() override { Note("disabled"); }
@@ -199,11 +200,11 @@ TEST(EngineFrameLoop, PhysicsStepsComeFromAnAccumulatorOfScaledTime) {
     int frames, expectedSteps;
   };
   const Case cases[] = {
-      {1.0f, 0.02f, kFrame, 60, 49},    // 1 s of frames holds 50 steps minus the float rounding of the last
-      {0.5f, 0.02f, kFrame, 60, 24},    // half speed: half the steps
-      {0.0f, 0.02f, kFrame, 60, 0},     // paused
-      {1.0f, 0.01f, kFrame, 60, 99},    // a shorter step runs more often
-      {1.0f, 0.02f, 1.0f, 1, 8},        // a one-second stall is capped, not caught up
+      {1.0f, 0.02f, kFrame, 60, 49},  // 1 s of frames holds 50 steps minus the float rounding of the last
+      {0.5f, 0.02f, kFrame, 60, 24},  // half speed: half the steps
+      {0.0f, 0.02f, kFrame, 60, 0},   // paused
+      {1.0f, 0.01f, kFrame, 60, 99},  // a shorter step runs more often
+      {1.0f, 0.02f, 1.0f, 1, 8},      // a one-second stall is capped, not caught up
   };
   for (const Case& c : cases) {
     Engine engine;

@@ -85,7 +85,8 @@ std::vector<std::string> DocumentedStages() {
   const std::string section = doc.substr(start, end - start);
   std::vector<std::string> titles;
   const std::regex step(R"(\n\d+\. \*\*([^*]+)\.\*\*)");
-  for (std::sregex_iterator it(section.begin(), section.end(), step), last; it != last; ++it) titles.push_back((*it)[1]);
+  for (std::sregex_iterator it(section.begin(), section.end(), step), last; it != last; ++it)
+    titles.push_back((*it)[1]);
   return titles;
 }
 

@@ -41,7 +41,9 @@ struct Stage {
   Actor& Make(const std::string& name, SceneObject* parent = nullptr) {
     return engine.CreateObject(name, parent).AddComponent<Actor>(journal, name);
   }
-  int Count(const std::string& entry) const { return static_cast<int>(std::count(journal.begin(), journal.end(), entry)); }
+  int Count(const std::string& entry) const {
+    return static_cast<int>(std::count(journal.begin(), journal.end(), entry));
+  }
 };
 
 struct EdgeCase {
@@ -69,66 +71,94 @@ TEST_P(RemovalAndActivation, LeavesEveryHandleSoundAndRunsEachHookOnce) {
 SceneObject& At(Stage& s, const char* path) { return *s.engine.FindByPath(path); }
 Actor& ActorAt(Stage& s, const char* path) { return *At(s, path).Find<Actor>(); }
 
-INSTANTIATE_TEST_SUITE_P(
-    World, RemovalAndActivation,
-    ::testing::Values(
-        EdgeCase{"ParentThenChildInOneFrame",
-                 [](Stage& s) {
-                   s.engine.Remove(At(s, "parent"));
-                   s.engine.Remove(At(s, "parent/child"));
-                 },
-                 {"parent", "parent/child"}, {"other"}, {{"child:removed", 1}, {"parent:removed", 1}}},
-        EdgeCase{"ChildThenParentInOneFrame",
-                 [](Stage& s) {
-                   s.engine.Remove(At(s, "parent/child"));
-                   s.engine.Remove(At(s, "parent"));
-                 },
-                 {"parent", "parent/child"}, {"other"}, {{"child:removed", 1}, {"parent:removed", 1}}},
-        EdgeCase{"TheSameObjectTwice",
-                 [](Stage& s) {
-                   s.engine.Remove(At(s, "other"));
-                   s.engine.Remove(At(s, "other"));
-                 },
-                 {"other"}, {"parent"}, {{"other:removed", 1}, {"other:disabled", 1}}},
-        EdgeCase{"DisableHookAddsAComponentToItsDyingObject",
-                 [](Stage& s) {
-                   ActorAt(s, "other").onDisabled = [&s](Actor& a) { a.object().AddComponent<Actor>(s.journal, "late"); };
-                   s.engine.Remove(At(s, "other"));
-                 },
-                 {"other"}, {}, {{"other:removed", 1}, {"late:enabled", 0}, {"late:removed", 0}}},
-        EdgeCase{"RemovedHookMakesAChildUnderItsDyingObject",
-                 [](Stage& s) {
-                   ActorAt(s, "parent").onRemoved = [&s](Actor& a) { s.Make("orphan", &a.object()); };
-                   s.engine.Remove(At(s, "parent"));
-                 },
-                 {"parent", "parent/child", "parent/orphan", "orphan"}, {"other"}, {{"orphan:enabled", 0}}},
-        EdgeCase{"RemovedHookRemovesAnotherObject",
-                 [](Stage& s) {
-                   ActorAt(s, "parent/child").onRemoved = [&s](Actor&) { s.engine.Remove(At(s, "other")); };
-                   s.engine.Remove(At(s, "parent"));
-                 },
-                 {"parent", "other"}, {}, {{"other:removed", 1}}},
-        EdgeCase{"EnableHookAddsAComponentThatWakesAtOnce",
-                 [](Stage& s) {
-                   At(s, "other").SetActive(false);
-                   ActorAt(s, "other").onEnabled = [&s](Actor& a) { a.object().AddComponent<Actor>(s.journal, "added"); };
-                   At(s, "other").SetActive(true);
-                 },
-                 {}, {"other"}, {{"added:enabled", 1}, {"other:enabled", 2}}},
-        EdgeCase{"EnableHookDeactivatesItsOwnParent",
-                 [](Stage& s) {
-                   At(s, "parent").SetActive(false);
-                   ActorAt(s, "parent/child").onEnabled = [&s](Actor&) { At(s, "parent").SetActive(false); };
-                   At(s, "parent").SetActive(true);
-                 },
-                 {}, {"parent", "parent/child"}, {{"child:disabled", 2}, {"child:enabled", 2}}},
-        EdgeCase{"DisableHookRemovesItsOwnObject",
-                 [](Stage& s) {
-                   ActorAt(s, "other").onDisabled = [&s](Actor& a) { s.engine.Remove(a.object()); };
-                   At(s, "other").SetActive(false);
-                 },
-                 {"other"}, {"parent"}, {{"other:removed", 1}}}),
-    [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(World, RemovalAndActivation,
+                         ::testing::Values(EdgeCase{"ParentThenChildInOneFrame",
+                                                    [](Stage& s) {
+                                                      s.engine.Remove(At(s, "parent"));
+                                                      s.engine.Remove(At(s, "parent/child"));
+                                                    },
+                                                    {"parent", "parent/child"},
+                                                    {"other"},
+                                                    {{"child:removed", 1}, {"parent:removed", 1}}},
+                                           EdgeCase{"ChildThenParentInOneFrame",
+                                                    [](Stage& s) {
+                                                      s.engine.Remove(At(s, "parent/child"));
+                                                      s.engine.Remove(At(s, "parent"));
+                                                    },
+                                                    {"parent", "parent/child"},
+                                                    {"other"},
+                                                    {{"child:removed", 1}, {"parent:removed", 1}}},
+                                           EdgeCase{"TheSameObjectTwice",
+                                                    [](Stage& s) {
+                                                      s.engine.Remove(At(s, "other"));
+                                                      s.engine.Remove(At(s, "other"));
+                                                    },
+                                                    {"other"},
+                                                    {"parent"},
+                                                    {{"other:removed", 1}, {"other:disabled", 1}}},
+                                           EdgeCase{"DisableHookAddsAComponentToItsDyingObject",
+                                                    [](Stage& s) {
+                                                      ActorAt(s, "other").onDisabled = [&s](Actor& a) {
+                                                        a.object().AddComponent<Actor>(s.journal, "late");
+                                                      };
+                                                      s.engine.Remove(At(s, "other"));
+                                                    },
+                                                    {"other"},
+                                                    {},
+                                                    {{"other:removed", 1}, {"late:enabled", 0}, {"late:removed", 0}}},
+                                           EdgeCase{"RemovedHookMakesAChildUnderItsDyingObject",
+                                                    [](Stage& s) {
+                                                      ActorAt(s, "parent").onRemoved = [&s](Actor& a) {
+                                                        s.Make("orphan", &a.object());
+                                                      };
+                                                      s.engine.Remove(At(s, "parent"));
+                                                    },
+                                                    {"parent", "parent/child", "parent/orphan", "orphan"},
+                                                    {"other"},
+                                                    {{"orphan:enabled", 0}}},
+                                           EdgeCase{"RemovedHookRemovesAnotherObject",
+                                                    [](Stage& s) {
+                                                      ActorAt(s, "parent/child").onRemoved = [&s](Actor&) {
+                                                        s.engine.Remove(At(s, "other"));
+                                                      };
+                                                      s.engine.Remove(At(s, "parent"));
+                                                    },
+                                                    {"parent", "other"},
+                                                    {},
+                                                    {{"other:removed", 1}}},
+                                           EdgeCase{"EnableHookAddsAComponentThatWakesAtOnce",
+                                                    [](Stage& s) {
+                                                      At(s, "other").SetActive(false);
+                                                      ActorAt(s, "other").onEnabled = [&s](Actor& a) {
+                                                        a.object().AddComponent<Actor>(s.journal, "added");
+                                                      };
+                                                      At(s, "other").SetActive(true);
+                                                    },
+                                                    {},
+                                                    {"other"},
+                                                    {{"added:enabled", 1}, {"other:enabled", 2}}},
+                                           EdgeCase{"EnableHookDeactivatesItsOwnParent",
+                                                    [](Stage& s) {
+                                                      At(s, "parent").SetActive(false);
+                                                      ActorAt(s, "parent/child").onEnabled = [&s](Actor&) {
+                                                        At(s, "parent").SetActive(false);
+                                                      };
+                                                      At(s, "parent").SetActive(true);
+                                                    },
+                                                    {},
+                                                    {"parent", "parent/child"},
+                                                    {{"child:disabled", 2}, {"child:enabled", 2}}},
+                                           EdgeCase{"DisableHookRemovesItsOwnObject",
+                                                    [](Stage& s) {
+                                                      ActorAt(s, "other").onDisabled = [&s](Actor& a) {
+                                                        s.engine.Remove(a.object());
+                                                      };
+                                                      At(s, "other").SetActive(false);
+                                                    },
+                                                    {"other"},
+                                                    {"parent"},
+                                                    {{"other:removed", 1}}}),
+                         [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
 
 TEST(WorldHandles, AHandleToARemovedObjectStaysMissingWhenItsSlotIsReused) {
   Engine engine;
@@ -165,16 +195,16 @@ class RemovesOnUnload : public Component {
 TEST(WorldLoads, ARemovalThatTheOldSceneAsksForDuringALoadIsCarriedOut) {
   Engine engine;
   ObjectRef survivor, later;
-  engine.SetSceneSource(std::make_unique<CodeScenes>(std::vector<CodeScenes::Scene>{
-      {"a",
-       [&](Engine& e) {
-         survivor = e.CreateObject("survivor");
-         later = e.CreateObject("later");
-         e.MarkSurvivesLoads(*survivor);
-         e.MarkSurvivesLoads(*later);
-         e.CreateObject("old").AddComponent<RemovesOnUnload>().partner = survivor;
-       }},
-      {"b", [](Engine& e) { e.CreateObject("new"); }}}));
+  engine.SetSceneSource(std::make_unique<CodeScenes>(
+      std::vector<CodeScenes::Scene>{{"a",
+                                      [&](Engine& e) {
+                                        survivor = e.CreateObject("survivor");
+                                        later = e.CreateObject("later");
+                                        e.MarkSurvivesLoads(*survivor);
+                                        e.MarkSurvivesLoads(*later);
+                                        e.CreateObject("old").AddComponent<RemovesOnUnload>().partner = survivor;
+                                      }},
+                                     {"b", [](Engine& e) { e.CreateObject("new"); }}}));
   ASSERT_TRUE(engine.LoadNow(0));
   ASSERT_TRUE(engine.LoadNow(1));
   EXPECT_TRUE(survivor.IsMissing()) << "the request made while the old scene went is not dropped";

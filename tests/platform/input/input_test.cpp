@@ -235,7 +235,8 @@ TEST_F(ScriptedTouchSourceTest, ChangesOfOneFrameApplyInTheOrderGiven) {
 }
 
 TEST_F(ScriptedTouchSourceTest, AChangeForAFrameAlreadyPastIsAppliedAtTheNextPoll) {
-  ScriptedTouchSource source({{0, Action::Down, 0, glm::vec2(1, 1)}, {4, Action::Down, 1, glm::vec2(2, 2)}}, {100, 100});
+  ScriptedTouchSource source({{0, Action::Down, 0, glm::vec2(1, 1)}, {4, Action::Down, 1, glm::vec2(2, 2)}},
+                             {100, 100});
   input.BeginFrame();
   source.Poll(10, input);
   EXPECT_EQ(Touches(input), "0:began 1:began");

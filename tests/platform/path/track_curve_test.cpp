@@ -135,8 +135,8 @@ TEST(TrackCurveOrientation, FacesTravelWithUpAsHighAsPossible) {
     const float h = 0.1f;
     for (int i = 1; i < 40; ++i) {
       const float d = curve.Length() * static_cast<float>(i) / 40.0f;
-      const glm::vec3 tangent = glm::normalize(curve.PositionAt(d + h, EndBehaviour::Stop) -
-                                               curve.PositionAt(d - h, EndBehaviour::Stop));
+      const glm::vec3 tangent =
+          glm::normalize(curve.PositionAt(d + h, EndBehaviour::Stop) - curve.PositionAt(d - h, EndBehaviour::Stop));
       const glm::quat q = curve.OrientationAt(d, EndBehaviour::Stop);
       const glm::vec3 forward = q * kForward;
       const glm::vec3 up = q * kUp;
@@ -182,15 +182,35 @@ struct CarryCase {
 
 TEST(TrackCurveOrientation, VerticalRunCarriesUpOnFromTheBendNextToIt) {
   const CarryCase cases[] = {
-      {"bend then climb", {{8, 0, 0}, {2, 0, 0}, {0, 0.5f, 0}, {-0.5f, 2, 0}, {-0.5f, 4, 0}, {-0.5f, 12, 0}}, false,
-       {-0.5f, 4, 0}, -0.05f, {0.5f, 4.0f, 8.0f}},
-      {"climb then bend", {{0, 0, 0}, {0, 4, 0}, {0, 8, 0}, {-2, 10, 0}, {-6, 10, 0}}, false,
-       {0, 4, 0}, 0.05f, {-4.0f, -3.0f, -1.0f}},
+      {"bend then climb",
+       {{8, 0, 0}, {2, 0, 0}, {0, 0.5f, 0}, {-0.5f, 2, 0}, {-0.5f, 4, 0}, {-0.5f, 12, 0}},
+       false,
+       {-0.5f, 4, 0},
+       -0.05f,
+       {0.5f, 4.0f, 8.0f}},
+      {"climb then bend",
+       {{0, 0, 0}, {0, 4, 0}, {0, 8, 0}, {-2, 10, 0}, {-6, 10, 0}},
+       false,
+       {0, 4, 0},
+       0.05f,
+       {-4.0f, -3.0f, -1.0f}},
       // Standing racetrack whose join sits halfway up its climb.
       {"climb across the join",
-       {{0, 0, 0}, {0, 2, 0}, {0, 4, 0}, {1.5f, 6, 0}, {3.5f, 6, 0}, {5, 4, 0}, {5, -4, 0}, {3.5f, -6, 0},
-        {1.5f, -6, 0}, {0, -4, 0}, {0, -2, 0}},
-       true, {0, -2, 0}, -0.05f, {0.5f, 1.9f, 2.1f, 3.5f}},
+       {{0, 0, 0},
+        {0, 2, 0},
+        {0, 4, 0},
+        {1.5f, 6, 0},
+        {3.5f, 6, 0},
+        {5, 4, 0},
+        {5, -4, 0},
+        {3.5f, -6, 0},
+        {1.5f, -6, 0},
+        {0, -4, 0},
+        {0, -2, 0}},
+       true,
+       {0, -2, 0},
+       -0.05f,
+       {0.5f, 1.9f, 2.1f, 3.5f}},
   };
   for (const CarryCase& c : cases) {
     const TrackCurve curve = Built(c.points, c.closed);
@@ -299,7 +319,8 @@ TEST(TrackCurveDegenerate, RepeatedAndNonFinitePointsAreSkipped) {
     ASSERT_NEAR(messy.Length(), clean.Length(), 1e-5f) << "points " << k.messy.size();
     for (int i = 0; i <= 10; ++i) {
       const float at = clean.Length() * static_cast<float>(i) / 10.0f;
-      EXPECT_LT(glm::distance(messy.PositionAt(at, EndBehaviour::Stop), clean.PositionAt(at, EndBehaviour::Stop)), 1e-5f)
+      EXPECT_LT(glm::distance(messy.PositionAt(at, EndBehaviour::Stop), clean.PositionAt(at, EndBehaviour::Stop)),
+                1e-5f)
           << "points " << k.messy.size() << " at " << at;
     }
   }

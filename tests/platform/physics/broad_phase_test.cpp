@@ -48,7 +48,7 @@ class SweepBroadPhaseTest : public ::testing::Test {
 
 TEST(BruteForcePairs, FindsTouchingNeighboursInOrder) {
   const std::vector<Aabb> boxes = {
-      BoxAt({0.5f, 0, 0}, glm::vec3(1)), BoxAt({20, 0, 0}, glm::vec3(1)), BoxAt({1.5f, 0, 0}, glm::vec3(1)),
+      BoxAt({0.5f, 0, 0}, glm::vec3(1)), BoxAt({20, 0, 0}, glm::vec3(1)),   BoxAt({1.5f, 0, 0}, glm::vec3(1)),
       BoxAt({1.5f, 0, 5}, glm::vec3(1)), BoxAt({1.0f, 0, 0}, glm::vec3(0)),
   };
   std::vector<ColliderPair> pairs = {{9, 9}};

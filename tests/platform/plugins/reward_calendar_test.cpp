@@ -165,7 +165,8 @@ TEST(RewardCalendar, BadButtonsAreNamedAndNeverClaimed) {
   RewardDayButton& bare = c.AddButton(2);
   bare.background.Reset();
   c.calendar->ShowCalendar();
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "day button Calendar/Popup/Day7 names day 7, but the calendar has 3 days"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Warning, "day button Calendar/Popup/Day7 names day 7, but the calendar has 3 days"));
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "day button Calendar/Popup/Day2 has no background image"));
   EXPECT_EQ(tooLate.shownState(), DayState::Locked);
   EXPECT_EQ(tooLate.background->color, c.calendar->lockedColor);

@@ -269,7 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CrashCase{"WritingTemp", {{"prefs.json", R"({"Coins": 1})"}, {"prefs.json.tmp", R"({"Coi)"}}, 1},
         CrashCase{"TempWritten",
-                  {{"prefs.json", R"({"Coins": 1})"}, {"prefs.json.bak", R"({"Coins": 0})"}, {"prefs.json.tmp", R"({"Coins": 2})"}},
+                  {{"prefs.json", R"({"Coins": 1})"},
+                   {"prefs.json.bak", R"({"Coins": 0})"},
+                   {"prefs.json.tmp", R"({"Coins": 2})"}},
                   1},
         CrashCase{"BetweenRenames", {{"prefs.json.bak", R"({"Coins": 1})"}, {"prefs.json.tmp", R"({"Coins": 2})"}}, 1},
         CrashCase{"AfterRenames", {{"prefs.json", R"({"Coins": 2})"}, {"prefs.json.bak", R"({"Coins": 1})"}}, 2}),

@@ -34,10 +34,8 @@ TEST(Camera, KnownPointsLandWhereThePerspectiveSaysInPortraitPixels) {
     glm::vec3 screen;
   };
   const Case cases[] = {
-      {{0, 0, 10}, {kW / 2, kH / 2, 10}},
-      {{0, halfHeight, 10}, {kW / 2, 0, 10}},
-      {{halfWidth, -halfHeight, 10}, {kW, kH, 10}},
-      {{-halfWidth / 2, 0, 10}, {kW / 4, kH / 2, 10}},
+      {{0, 0, 10}, {kW / 2, kH / 2, 10}},           {{0, halfHeight, 10}, {kW / 2, 0, 10}},
+      {{halfWidth, -halfHeight, 10}, {kW, kH, 10}}, {{-halfWidth / 2, 0, 10}, {kW / 4, kH / 2, 10}},
       {{0, halfHeight, 20}, {kW / 2, kH / 4, 20}},
   };
   for (const Case& c : cases) {

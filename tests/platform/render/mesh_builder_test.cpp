@@ -19,7 +19,9 @@ using Key = std::tuple<long, long, long>;
 // Positions rounded to a tenth of a millimetre, so seams with repeated vertices still join.
 Key KeyOf(glm::vec3 p) { return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)}; }
 
-glm::vec3 Corner(const Mesh& mesh, size_t triangle, int corner) { return mesh.positions[mesh.indices[triangle * 3 + corner]]; }
+glm::vec3 Corner(const Mesh& mesh, size_t triangle, int corner) {
+  return mesh.positions[mesh.indices[triangle * 3 + corner]];
+}
 
 glm::vec3 FaceNormal(const Mesh& mesh, size_t t) {
   return glm::cross(Corner(mesh, t, 1) - Corner(mesh, t, 0), Corner(mesh, t, 2) - Corner(mesh, t, 0));
@@ -51,9 +53,9 @@ float SignedVolume(const Mesh& mesh) {
 
 struct Solid {
   const char* name;
-  float volume;       // of the ideal shape
-  glm::vec3 extent;   // half size along each axis
-  bool convex;        // every normal points away from the centre
+  float volume;      // of the ideal shape
+  glm::vec3 extent;  // half size along each axis
+  bool convex;       // every normal points away from the centre
 };
 
 class ClosedMesh : public ::testing::TestWithParam<Solid> {};
@@ -89,13 +91,14 @@ TEST_P(ClosedMesh, IsClosedFacesOutwardsAndHasItsSize) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(MeshBuilder, ClosedMesh,
-                         ::testing::Values(Solid{"sphere", glm::pi<float>() / 6.0f, glm::vec3(0.5f), true},
-                                           Solid{"box", 1.0f, glm::vec3(0.5f), true},
-                                           Solid{"cylinder", glm::pi<float>() * 0.5f, {0.5f, 1.0f, 0.5f}, true},
-                                           Solid{"coin", glm::pi<float>() * 0.16f * 0.08f, {0.4f, 0.4f, 0.04f}, true},
-                                           Solid{"chest", 0.6f * 0.7f + 1.04f * 0.2f * 0.74f, {0.52f, 0.4f, 0.37f}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    MeshBuilder, ClosedMesh,
+    ::testing::Values(Solid{"sphere", glm::pi<float>() / 6.0f, glm::vec3(0.5f), true},
+                      Solid{"box", 1.0f, glm::vec3(0.5f), true},
+                      Solid{"cylinder", glm::pi<float>() * 0.5f, {0.5f, 1.0f, 0.5f}, true},
+                      Solid{"coin", glm::pi<float>() * 0.16f * 0.08f, {0.4f, 0.4f, 0.04f}, true},
+                      Solid{"chest", 0.6f * 0.7f + 1.04f * 0.2f * 0.74f, {0.52f, 0.4f, 0.37f}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeshBuilder, MeshesAreBuiltOnceAndUnknownNamesHaveNone) {
   EXPECT_EQ(BuiltInMesh("sphere"), BuiltInMesh("sphere"));
@@ -149,7 +152,8 @@ TEST_F(RoadFixture, FollowsThePathAtItsWidthWithTheSurfaceFacingThePathsUp) {
     previous = onPath;
   }
   EXPECT_LT(glm::distance((Section(road, 0, 0) + Section(road, 0, 1)) * 0.5f - glm::vec3(0, shape.surfaceOffset, 0),
-                          path.PositionAt(0.0f, EndBehaviour::Stop)), 1e-3f);
+                          path.PositionAt(0.0f, EndBehaviour::Stop)),
+            1e-3f);
   EXPECT_LT(glm::distance(previous, path.PositionAt(path.Length(), EndBehaviour::Stop)), 1e-2f);
   for (size_t t = 0; t < road.TriangleCount(); ++t) {
     EXPECT_GT(glm::dot(FaceNormal(road, t), road.normals[road.indices[t * 3]]), 0.0f) << "triangle " << t;

@@ -111,7 +111,8 @@ TEST_F(SceneFilesTest, BadDataIsReportedWithFileAndJsonPathAndNothingIsLeftBehin
   for (int i = 0; i < 10000; ++i) deep += "]}";
   deep += "]}";
   content.Write("templates/loop.json", R"({"template": "templates/loop.json"})");
-  content.Write("templates/broken.json", R"({"name": "B", "components": [{"type": "Slider", "fields": {"value": "x"}}]})");
+  content.Write("templates/broken.json",
+                R"({"name": "B", "components": [{"type": "Slider", "fields": {"value": "x"}}]})");
   struct Case {
     const char* scene;
     const char* expected;
@@ -154,7 +155,8 @@ TEST(BuildList, ProblemsNameTheBuildListAndTheEntry) {
   const Case cases[] = {
       {R"({"scenes": []})", "build.json at /scenes: the build list is empty"},
       {R"({"scenes": [{"name": "A"}]})", "build.json at /scenes/0: expected"},
-      {R"({"scenes": [{"name": "A", "file": "a.json"}, {"name": "A", "file": "b.json"}]})", "/scenes/1/name: two scenes"},
+      {R"({"scenes": [{"name": "A", "file": "a.json"}, {"name": "A", "file": "b.json"}]})",
+       "/scenes/1/name: two scenes"},
       {R"({"scenes": [{"name": "A", "file": "/etc/passwd"}]})", "/scenes/0/file: file names are relative"},
       {R"([1, 2])", "build.json at /: expected"},
   };

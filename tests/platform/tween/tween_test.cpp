@@ -16,8 +16,8 @@ using testing::LogCapture;
 using testing::TempFolder;
 
 constexpr Easing kAll[] = {
-    Easing::Linear,    Easing::InSine,   Easing::OutSine,   Easing::InOutSine, Easing::InQuad,    Easing::OutQuad,
-    Easing::InOutQuad, Easing::InCubic,  Easing::OutCubic,  Easing::InOutCubic, Easing::InBack,   Easing::OutBack,
+    Easing::Linear,    Easing::InSine,   Easing::OutSine,   Easing::InOutSine,   Easing::InQuad,     Easing::OutQuad,
+    Easing::InOutQuad, Easing::InCubic,  Easing::OutCubic,  Easing::InOutCubic,  Easing::InBack,     Easing::OutBack,
     Easing::InOutBack, Easing::InBounce, Easing::OutBounce, Easing::InOutBounce, Easing::OutElastic,
 };
 
@@ -43,19 +43,28 @@ TEST(Easing, CurvesHaveTheirKnownShapes) {
     float t, value;
   };
   const Case cases[] = {
-      {Easing::Linear, 0.3f, 0.3f},      {Easing::InQuad, 0.5f, 0.25f},       {Easing::OutQuad, 0.5f, 0.75f},
-      {Easing::InOutQuad, 0.25f, 0.125f}, {Easing::InOutQuad, 0.75f, 0.875f}, {Easing::InCubic, 0.5f, 0.125f},
-      {Easing::OutCubic, 0.5f, 0.875f},  {Easing::InSine, 0.5f, 1.0f - std::sqrt(0.5f)},
-      {Easing::OutSine, 0.5f, std::sqrt(0.5f)}, {Easing::OutBounce, 0.5f, 0.765625f},
-      {Easing::OutBounce, 1.0f / 2.75f, 1.0f}, {Easing::OutElastic, 0.5f, 1.015625f},
+      {Easing::Linear, 0.3f, 0.3f},
+      {Easing::InQuad, 0.5f, 0.25f},
+      {Easing::OutQuad, 0.5f, 0.75f},
+      {Easing::InOutQuad, 0.25f, 0.125f},
+      {Easing::InOutQuad, 0.75f, 0.875f},
+      {Easing::InCubic, 0.5f, 0.125f},
+      {Easing::OutCubic, 0.5f, 0.875f},
+      {Easing::InSine, 0.5f, 1.0f - std::sqrt(0.5f)},
+      {Easing::OutSine, 0.5f, std::sqrt(0.5f)},
+      {Easing::OutBounce, 0.5f, 0.765625f},
+      {Easing::OutBounce, 1.0f / 2.75f, 1.0f},
+      {Easing::OutElastic, 0.5f, 1.015625f},
   };
   for (const Case& c : cases) EXPECT_NEAR(Ease(c.easing, c.t), c.value, 1e-5f) << EasingName(c.easing) << " at " << c.t;
 
   for (float t = 0.05f; t < 1.0f; t += 0.05f) {
-    for (Easing e : {Easing::InOutSine, Easing::InOutQuad, Easing::InOutCubic, Easing::InOutBack, Easing::InOutBounce}) {
+    for (Easing e :
+         {Easing::InOutSine, Easing::InOutQuad, Easing::InOutCubic, Easing::InOutBack, Easing::InOutBounce}) {
       EXPECT_NEAR(Ease(e, t) + Ease(e, 1.0f - t), 1.0f, 1e-5f) << EasingName(e) << " is symmetric at " << t;
     }
-    for (Easing e : {Easing::InSine, Easing::OutSine, Easing::InQuad, Easing::OutQuad, Easing::InCubic, Easing::OutCubic}) {
+    for (Easing e :
+         {Easing::InSine, Easing::OutSine, Easing::InQuad, Easing::OutQuad, Easing::InCubic, Easing::OutCubic}) {
       EXPECT_LT(Ease(e, t - 0.05f), Ease(e, t)) << EasingName(e) << " rises at " << t;
       EXPECT_LE(Ease(e, t), 1.0f);
     }
@@ -269,7 +278,8 @@ TEST(TweenData, ReadsNamedEasingsAndPropertiesAndNamesTheFaults) {
   LogCapture log(engine.log());
   auto load = [&](const std::string& fields) {
     content.Write("scenes/main.json", R"({"objects": [{"name": "Key"}, {"name": "Fx", "components": [
-        {"type": "Tween", "fields": )" + fields + "}]}]}");
+        {"type": "Tween", "fields": )" + fields +
+                                          "}]}]}");
     engine.SetSceneSource(std::make_unique<SceneFiles>(content.path(), registry));
     log.lines.clear();
     return engine.LoadNow(0) ? std::string() : log.lines.back().second;
@@ -290,7 +300,8 @@ TEST(TweenData, ReadsNamedEasingsAndPropertiesAndNamesTheFaults) {
       {R"({"easing": "bouncy"})",
        "scenes/main.json at /objects/1/components/0/fields/easing: unknown easing \"bouncy\"; known: linear, inSine"},
       {R"({"easing": 3})", "at /objects/1/components/0/fields/easing: expected an easing name, got a number"},
-      {R"({"property": "rotation"})", "at /objects/1/components/0/fields/property: unknown tweened property \"rotation\""},
+      {R"({"property": "rotation"})",
+       "at /objects/1/components/0/fields/property: unknown tweened property \"rotation\""},
       {R"({"to": [1, 2]})", "at /objects/1/components/0/fields/to: expected a list of 3 numbers"},
   };
   for (const Case& c : cases) EXPECT_NE(load(c.fields).find(c.expected), std::string::npos) << load(c.fields);

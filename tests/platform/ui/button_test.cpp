@@ -23,7 +23,9 @@ class Recorder : public Component {
   void Second() { calls.push_back(object().name() + ".Second"); }
   void Broken() { throw MissingReference("missing reference to a component"); }
   static void Describe(Describer<Recorder>& d) {
-    d.Operation("First", &Recorder::First).Operation("Second", &Recorder::Second).Operation("Broken", &Recorder::Broken);
+    d.Operation("First", &Recorder::First)
+        .Operation("Second", &Recorder::Second)
+        .Operation("Broken", &Recorder::Broken);
   }
 };
 std::vector<std::string> Recorder::calls;
@@ -72,7 +74,8 @@ TEST_F(ButtonBindings, ResolveWhenLoadedAndRunInOrderOnPress) {
   ButtonAt("UI/Play").Press();
   EXPECT_EQ(Recorder::calls, (std::vector<std::string>{"GameRoot.First", "Screens.Second", "GameRoot.Second"}))
       << "bindings may point forward, and a failing one does not stop the rest";
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "GameRoot: Recorder (operation): missing reference")) << "logged as the target's";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "GameRoot: Recorder (operation): missing reference"))
+      << "logged as the target's";
 
   Recorder::calls.clear();
   ButtonAt("Quit/Ok").Press();
@@ -119,7 +122,8 @@ TEST_F(ButtonBindings, BadBindingsNameTheFileAndJsonPath) {
        "scenes/menu.json at /objects/2/components/0/fields/onClick/0/type: expected text, got a number"},
       {R"({"object": "Target", "type": "Recorder", "operation": "First", "when": "up"})",
        "scenes/menu.json at /objects/2/components/0/fields/onClick/0/when: unknown key \"when\" of a binding"},
-      {R"("Target.Recorder.First")", "scenes/menu.json at /objects/2/components/0/fields/onClick/0: expected a binding"},
+      {R"("Target.Recorder.First")",
+       "scenes/menu.json at /objects/2/components/0/fields/onClick/0: expected a binding"},
   };
   for (const Case& c : cases) {
     const std::string error = Load(button + c.bindings + "]}}]}]}");

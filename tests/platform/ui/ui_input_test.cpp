@@ -52,7 +52,9 @@ class UiScreen : public ::testing::Test {
     return engine.input().IsPointerOverUi();
   }
   // Queues a finger change for the next frame.
-  void Next(std::function<void(Input&)> change) { input->byFrame[engine.time().frameCount()].push_back(std::move(change)); }
+  void Next(std::function<void(Input&)> change) {
+    input->byFrame[engine.time().frameCount()].push_back(std::move(change));
+  }
   void Frame() { engine.RunFrame(1.0f / 60.0f); }
   void Tap(glm::vec2 at) {
     Next([at](Input& in) { in.PressFinger(0, at); });
@@ -147,9 +149,15 @@ TEST_F(UiScreen, TouchesThatDoNotBothBeginAndEndOnTheButtonPressNothing) {
       {"dragged off and back on", {down({360, 1000}), move({360, 700}), move({360, 1010}), up}, 1},
       {"began beside it, ended on it", {down({100, 1000}), move({360, 1000}), up}, 0},
       {"cancelled by the system", {down({360, 1000}), [](Input& in) { in.CancelFinger(0); }}, 0},
-      {"a second finger's tap", {[](Input& in) { in.PressFinger(0, {100, 200}); },
-                                 [](Input& in) { in.PressFinger(1, {360, 1000}); },
-                                 [](Input& in) { in.ReleaseFinger(1); }, up}, 0},
+      {"a second finger's tap",
+       {[](Input& in) {
+          in.PressFinger(0, {100, 200});
+        },
+        [](Input& in) {
+          in.PressFinger(1, {360, 1000});
+        },
+        [](Input& in) { in.ReleaseFinger(1); }, up},
+       0},
   };
   for (const Case& c : cases) {
     playPresses = 0;
