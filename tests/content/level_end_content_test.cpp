@@ -121,6 +121,7 @@ TEST(LevelEndContent, EveryLevelEndsWithItsCelebrationEndTriggerChestAndFlag) {
     const float preAt = path.NearestDistance(pre[0]->transform().position());
     const float endAt = path.NearestDistance(end.transform().position());
     EXPECT_LT(preAt, endAt) << level;
+    EXPECT_GT(endAt, path.Length() - 5.0f) << level << ": the ball stops just past it";
     for (const auto& object : shipped.engine.objects()) {
       if (!object->CompareTag("Obstacle")) continue;
       EXPECT_LT(path.NearestDistance(object->transform().position()), preAt) << level << ": " << object->Path();
@@ -163,16 +164,18 @@ TEST(LevelEndContent, TheEndSwitchesTheGameRootOffWhetherReachedFromLevelFiveOrO
   }
 }
 
-// Shipped level 1 played headless as a player would: close the calendar, press play, hold the
-// finger. The pre-end trigger pops its three pairs 0.35 s apart, the end trigger plays "Victory",
-// and the level-complete screen is up 3.2 s (192 frames) later, not before.
-struct LevelOneRun {
+// A shipped level played headless as a player would: close the calendar, press play, hold the
+// finger.
+struct LevelRun {
+  explicit LevelRun(int scene = 1) : scene(scene) {}
+
+  int scene;
   testing::TempFolder folder;
 
   std::string Run(long frames) {
     folder.Write("script.txt", "1 press CloseButton\n2 press PlayButton\n160 down\n");
     const std::string user = (folder.path() / ("user" + std::to_string(frames))).string();
-    std::vector<std::string> args = {"--headless", "--scene", "1", "--frames", std::to_string(frames), "--userdir", user,
+    std::vector<std::string> args = {"--headless", "--scene", std::to_string(scene), "--frames", std::to_string(frames), "--userdir", user,
                                      "--input", (folder.path() / "script.txt").string(), "--events",
                                      (folder.path() / "events.jsonl").string(), "--dump", (folder.path() / "dump.json").string()};
     std::vector<std::string_view> views(args.begin(), args.end());
@@ -190,17 +193,24 @@ struct LevelOneRun {
     }
     return frames;
   }
+  const Json& Object(const Json& dump, const std::string& path) const {
+    for (const auto& o : dump["objects"]) {
+      if (o["path"] == path) return o;
+    }
+    throw std::runtime_error("no " + path + " in the dump");
+  }
   bool CompleteScreenShown() const {
     const Json dump = Json::parse(folder.Read("dump.json"));
-    for (const auto& o : dump["objects"]) {
-      if (o["path"] == "GameRoot/UI/CompleteLevelUI") return o["active"].get<bool>();
-    }
-    return false;
+    return Object(dump, "GameRoot/UI/CompleteLevelUI")["active"].get<bool>();
   }
 };
 
+glm::vec3 Vec3(const Json& value) { return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()}; }
+
+// The pre-end trigger pops its three pairs 0.35 s apart, the end trigger plays "Victory", and the
+// level-complete screen is up 3.2 s (192 frames) later, not before.
 TEST(LevelEndContent, LevelOneRollsIntoItsChestAndTheLevelCompleteScreenFollows) {
-  LevelOneRun run;
+  LevelRun run;
   const std::string events = run.Run(1400);
   const std::vector<long> pops = run.FramesOf(events, "Pop");
   const std::vector<long> victory = run.FramesOf(events, "Victory");
@@ -216,6 +226,31 @@ TEST(LevelEndContent, LevelOneRollsIntoItsChestAndTheLevelCompleteScreenFollows)
   EXPECT_FALSE(run.CompleteScreenShown()) << "not before 3.2 s";
   run.Run(victory[0] + 194);
   EXPECT_TRUE(run.CompleteScreenShown());
+}
+
+// Held long after its level-complete screen is up, the ball of every level has celebrated once and
+// rests on the last point of its track, beside the open chest: it does not ride on for another lap.
+TEST(LevelEndContent, EveryLevelEndsOnceWithTheBallRestingAtItsChest) {
+  for (int scene = 1; scene <= 5; ++scene) {
+    LevelRun run(scene);
+    const std::string events = run.Run(3000);
+    EXPECT_EQ(run.FramesOf(events, "Pop").size(), 3u) << "level " << scene;
+    EXPECT_EQ(run.FramesOf(events, "Victory").size(), 1u) << "level " << scene;
+    EXPECT_EQ(events.find("\"level\":\"error\""), std::string::npos) << "level " << scene;
+
+    const Json dump = Json::parse(run.folder.Read("dump.json"));
+    EXPECT_TRUE(run.Object(dump, "GameRoot/UI/CompleteLevelUI")["active"].get<bool>()) << "level " << scene;
+    const glm::vec3 ball = Vec3(run.Object(dump, "Ball")["position"]);
+    const Json& components = run.Object(dump, "Track")["components"];
+    const auto path = std::find_if(components.begin(), components.end(), [](const Json& c) { return c["type"] == "TrackPath"; });
+    ASSERT_NE(path, components.end()) << "level " << scene;
+    const Json& track = (*path)["fields"];
+    EXPECT_FALSE(track["closed"].get<bool>()) << "level " << scene;
+    EXPECT_LT(glm::distance(ball, Vec3(track["points"].back())), 0.01f) << "level " << scene;
+    const Json& chest = run.Object(dump, "LevelEnd/End/Chest");
+    EXPECT_TRUE(chest["active"].get<bool>()) << "level " << scene;
+    EXPECT_LT(glm::distance(ball, Vec3(chest["position"])), 2.0f) << "level " << scene;
+  }
 }
 
 }  // namespace
