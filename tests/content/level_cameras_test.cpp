@@ -76,8 +76,8 @@ std::vector<int> ShippedLevels() {
   return levels;
 }
 
-// From the main menu through the start sequence to the end of the track (once round a closed
-// one), the camera the player sees keeps the ball on screen, and the follow camera takes over.
+// From the main menu through the start sequence to the end of the track, the camera the player
+// sees keeps the ball on screen, and the follow camera takes over.
 TEST(LevelCameras, EveryShippedLevelKeepsTheBallInViewFromTheMenuToTheEndOfItsTrack) {
   const std::vector<int> levels = ShippedLevels();
   ASSERT_GE(levels.size(), 5u);

@@ -121,6 +121,7 @@ TEST(LevelEndContent, EveryLevelEndsWithItsCelebrationEndTriggerChestAndFlag) {
     const float preAt = path.NearestDistance(pre[0]->transform().position());
     const float endAt = path.NearestDistance(end.transform().position());
     EXPECT_LT(preAt, endAt) << level;
+    EXPECT_GT(endAt, path.Length() - 5.0f) << level << ": the ball stops just past it";
     for (const auto& object : shipped.engine.objects()) {
       if (!object->CompareTag("Obstacle")) continue;
       EXPECT_LT(path.NearestDistance(object->transform().position()), preAt) << level << ": " << object->Path();
@@ -164,16 +165,21 @@ TEST(LevelEndContent, TheEndSwitchesTheGameRootOffWhetherReachedFromLevelFiveOrO
   }
 }
 
-// Shipped level 1 played headless as a player would: close the calendar, press play, hold the
-// finger. The pre-end trigger pops its three pairs 0.35 s apart, the end trigger plays "Victory",
-// and the level-complete screen is up 3.2 s (192 frames) later, not before.
+// A shipped level played headless as a player would: close the calendar, press play, hold the
+// finger.
 const char* kHoldTheFinger = "1 press CloseButton\n2 press PlayButton\n160 down\n";
 
-bool CompleteScreenShown(const Json& dump) {
-  const Json* screen = testing::DumpedObject(dump, "GameRoot/UI/CompleteLevelUI");
-  return screen && (*screen)["active"].get<bool>();
+const Json& Object(const Json& dump, const std::string& path) {
+  if (const Json* found = testing::DumpedObject(dump, path)) return *found;
+  throw std::runtime_error("no " + path + " in the dump");
 }
 
+bool CompleteScreenShown(const Json& dump) { return Object(dump, "GameRoot/UI/CompleteLevelUI")["active"].get<bool>(); }
+
+glm::vec3 Vec3(const Json& value) { return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()}; }
+
+// The pre-end trigger pops its three pairs 0.35 s apart, the end trigger plays "Victory", and the
+// level-complete screen is up 3.2 s (192 frames) later, not before.
 TEST(LevelEndContent, LevelOneRollsIntoItsChestAndTheLevelCompleteScreenFollows) {
   testing::ShippedRun run;
   run.Play(kHoldTheFinger, 1400);
@@ -190,6 +196,30 @@ TEST(LevelEndContent, LevelOneRollsIntoItsChestAndTheLevelCompleteScreenFollows)
 
   EXPECT_FALSE(CompleteScreenShown(run.Play(kHoldTheFinger, victory[0] + 190))) << "not before 3.2 s";
   EXPECT_TRUE(CompleteScreenShown(run.Play(kHoldTheFinger, victory[0] + 194)));
+}
+
+// Held long after its level-complete screen is up, the ball of every level has celebrated once and
+// rests on the last point of its track, beside the open chest: it does not ride on for another lap.
+TEST(LevelEndContent, EveryLevelEndsOnceWithTheBallRestingAtItsChest) {
+  for (int scene = 1; scene <= 5; ++scene) {
+    testing::ShippedRun run;
+    const Json dump = run.Play(kHoldTheFinger, 3000, std::to_string(scene));
+    EXPECT_EQ(run.SoundFrames("Pop").size(), 3u) << "level " << scene;
+    EXPECT_EQ(run.SoundFrames("Victory").size(), 1u) << "level " << scene;
+    EXPECT_EQ(run.EventText().find("\"level\":\"error\""), std::string::npos) << "level " << scene;
+    EXPECT_TRUE(CompleteScreenShown(dump)) << "level " << scene;
+    const glm::vec3 ball = Vec3(Object(dump, "Ball")["position"]);
+    const Json& components = Object(dump, "Track")["components"];
+    const auto path =
+        std::find_if(components.begin(), components.end(), [](const Json& c) { return c["type"] == "TrackPath"; });
+    ASSERT_NE(path, components.end()) << "level " << scene;
+    const Json& track = (*path)["fields"];
+    EXPECT_FALSE(track["closed"].get<bool>()) << "level " << scene;
+    EXPECT_LT(glm::distance(ball, Vec3(track["points"].back())), 0.01f) << "level " << scene;
+    const Json& chest = Object(dump, "LevelEnd/End/Chest");
+    EXPECT_TRUE(chest["active"].get<bool>()) << "level " << scene;
+    EXPECT_LT(glm::distance(ball, Vec3(chest["position"])), 2.0f) << "level " << scene;
+  }
 }
 
 }  // namespace
