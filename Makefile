@@ -31,7 +31,9 @@ bench: deps
 	@$(BENCH_BUILD)/rollpath_bench
 
 # A release build with GCC where every warning is an error, benchmarks included so they cannot
-# rot, with the tests run on it; a Clang build of everything, warnings as errors too; the layout check.
+# rot, with the tests run on it; a Clang build of the game and the benchmarks, warnings as errors
+# too (the tests are left to the two GCC builds, which keeps CI within half an hour on two cores);
+# the layout check.
 ci: ci-gcc ci-clang format-check
 
 ci-gcc: deps
@@ -40,7 +42,7 @@ ci-gcc: deps
 	@cd $(GCC_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 ci-clang: deps
-	@cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DROLLPATH_WERROR=ON -DROLLPATH_BENCH=ON >/dev/null
+	@cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DROLLPATH_WERROR=ON -DROLLPATH_TESTS=OFF -DROLLPATH_BENCH=ON >/dev/null
 	@cmake --build $(CLANG_BUILD) -j $(JOBS)
 
 format-check: deps
