@@ -21,7 +21,7 @@ play: deps $(BUILD)/build.ninja
 	@$(BUILD)/rollpath $(ARGS)
 
 test: deps
-	@cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DROLLPATH_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DROLLPATH_SANITIZE=ON -DROLLPATH_WERROR=ON >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
 	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -30,16 +30,15 @@ bench: deps
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@$(BENCH_BUILD)/rollpath_bench
 
-# A release build with GCC where every warning is an error, benchmarks included so they cannot
-# rot, with the tests run on it; a Clang build of the game and the benchmarks, warnings as errors
-# too (the tests are left to the two GCC builds, which keeps CI within half an hour on two cores);
-# the layout check.
+# On top of `make test` (whose sanitizer build already treats warnings as errors, tests included):
+# a release build of the game and the benchmarks with GCC, so they cannot rot and the optimiser's
+# warnings are errors too; the same with Clang; the layout check. The tests are built once, by
+# `make test`, which keeps CI within half an hour on two cores.
 ci: ci-gcc ci-clang format-check
 
 ci-gcc: deps
-	@cmake -S . -B $(GCC_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DROLLPATH_WERROR=ON -DROLLPATH_BENCH=ON >/dev/null
+	@cmake -S . -B $(GCC_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DROLLPATH_WERROR=ON -DROLLPATH_TESTS=OFF -DROLLPATH_BENCH=ON >/dev/null
 	@cmake --build $(GCC_BUILD) -j $(JOBS)
-	@cd $(GCC_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 ci-clang: deps
 	@cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DROLLPATH_WERROR=ON -DROLLPATH_TESTS=OFF -DROLLPATH_BENCH=ON >/dev/null
