@@ -14,8 +14,7 @@ void CoinCounter::OnEnabled() {
 void CoinCounter::OnFirstFrame() {
   Cointext = object().Find<TextLabel>();
   if (Cointext.IsMissing()) {
-    engine().log().Error(object().Path() +
-                         ": CoinCounter.Cointext: the object has no text label; the total is not shown");
+    LogError("CoinCounter.Cointext: the object has no text label; the total is not shown");
   }
 }
 

@@ -24,8 +24,7 @@ void CoinPickupController::OnTriggerEntered(Collider& other) {
 // A coin without its effect still counts.
 void CoinPickupController::ShowEffect(glm::vec3 at) {
   if (!CoinPickUpEffect) {
-    engine().log().Error(object().Path() +
-                         ": CoinPickupController.CoinPickUpEffect is empty; the coin counts without its effect");
+    LogError("CoinPickupController.CoinPickUpEffect is empty; the coin counts without its effect");
     return;
   }
   SceneObject& effect = engine().Instantiate(*CoinPickUpEffect, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

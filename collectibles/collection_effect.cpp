@@ -68,8 +68,8 @@ int32_t CollectionEffect::Tier() {
   const bool outside = index < 0 || (scenes && index >= scenes->SceneCount());
   if (outside && index != reportedIndex_) {
     reportedIndex_ = index;
-    engine().log().Error(object().Path() + ": CollectionEffect reads \"CurrentIndex\" " + std::to_string(index) +
-                         ", which names no scene of the build; the reward is that of its tier");
+    LogError("CollectionEffect reads \"CurrentIndex\" " + std::to_string(index) +
+             ", which names no scene of the build; the reward is that of its tier");
   }
   if (index >= 41) return 3;
   if (index >= 21) return 2;
@@ -80,8 +80,8 @@ int32_t CollectionEffect::ImageCount() {
   const int64_t wanted = int64_t{Tier()} * Amount;
   const int64_t images = std::clamp<int64_t>(wanted, 0, kMostImages);
   if (images != wanted) {
-    engine().log().Error(object().Path() + ": CollectionEffect.Amount " + std::to_string(Amount) + " asks for " +
-                         std::to_string(wanted) + " coin images; " + std::to_string(images) + " are spawned");
+    LogError("CollectionEffect.Amount " + std::to_string(Amount) + " asks for " + std::to_string(wanted) +
+             " coin images; " + std::to_string(images) + " are spawned");
   }
   return static_cast<int32_t>(images);
 }
@@ -92,8 +92,8 @@ int32_t CollectionEffect::AnnouncedAward(int32_t tier) {
       std::clamp<int64_t>(award, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
   if (shown != award && !reportedAward_) {
     reportedAward_ = true;
-    engine().log().Error(object().Path() + ": CollectionEffect.AmountDuplicate " + std::to_string(AmountDuplicate) +
-                         " gives an award past the 32-bit limit; " + std::to_string(shown) + " is shown");
+    LogError("CollectionEffect.AmountDuplicate " + std::to_string(AmountDuplicate) +
+             " gives an award past the 32-bit limit; " + std::to_string(shown) + " is shown");
   }
   return static_cast<int32_t>(shown);
 }

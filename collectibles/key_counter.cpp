@@ -11,7 +11,7 @@ void KeyCounter::OnEnabled() { ShowTotal(object().Find<TextLabel>()); }
 
 void KeyCounter::OnFirstFrame() {
   KeyText = object().Find<TextLabel>();
-  if (KeyText.IsMissing()) engine().log().Error(object().Path() + ": KeyCounter.KeyText: no TextLabel on this object");
+  if (KeyText.IsMissing()) LogError("KeyCounter.KeyText: no TextLabel on this object");
 }
 
 void KeyCounter::OnFrame() { ShowTotal(KeyText.get()); }

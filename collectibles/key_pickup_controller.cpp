@@ -17,13 +17,12 @@ void KeyPickupController::OnDisabled() {
 
 void KeyPickupController::OnFirstFrame() {
   if (HalfwayDistance <= 0.0f) {
-    engine().log().Error(object().Path() + ": KeyPickupController.HalfwayDistance is " +
-                         DumpFloat(HalfwayDistance).dump() + " (expected above 0)");
+    LogError("KeyPickupController.HalfwayDistance is " + DumpFloat(HalfwayDistance).dump() + " (expected above 0)");
   }
   if (SceneObject* collider = KeyCollider.get()) {
     collider->SetActive(false);
   } else {
-    engine().log().Error(object().Path() + ": KeyPickupController.KeyCollider is missing; the key cannot be touched");
+    LogError("KeyPickupController.KeyCollider is missing; the key cannot be touched");
   }
 }
 

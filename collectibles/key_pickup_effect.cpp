@@ -39,7 +39,7 @@ void KeyPickupEffect::IncreaseKey() {
 // Made directly, not pooled: a key is taken or lost at most once a level.
 void KeyPickupEffect::ShowEffectAt(const SceneObject& where) {
   if (!KeyPickUpEffect) {
-    engine().log().Error(object().Path() + ": KeyPickupEffect.KeyPickUpEffect has no template; no effect shown");
+    LogError("KeyPickupEffect.KeyPickUpEffect has no template; no effect shown");
     return;
   }
   const Transform& at = where.transform();
@@ -51,7 +51,7 @@ void KeyPickupEffect::PlaySound(std::string_view name) {
   if (AudioManager* audio = AudioManager::instance.get()) {
     audio->Play(name);
   } else {
-    engine().log().Error(object().Path() + ": KeyPickupEffect: no AudioManager to play \"" + std::string(name) + "\"");
+    LogError("KeyPickupEffect: no AudioManager to play \"" + std::string(name) + "\"");
   }
 }
 

@@ -15,9 +15,8 @@ int32_t Credit(const Component& writer, std::string_view key, int32_t n) {
   const int32_t stored = writer.engine().prefs().GetInt(key);
   const int32_t sum = SaturatingAdd(stored, n);
   if (int64_t{stored} + n != sum) {
-    writer.engine().log().Error(writer.object().Path() + ": " + ClassName(typeid(writer)) + " would take \"" +
-                                std::string(key) + "\" past the 32-bit limit (" + std::to_string(stored) + " + " +
-                                std::to_string(n) + "); it stays at " + std::to_string(sum));
+    writer.LogError(ClassName(typeid(writer)) + " would take \"" + std::string(key) + "\" past the 32-bit limit (" +
+                    std::to_string(stored) + " + " + std::to_string(n) + "); it stays at " + std::to_string(sum));
   }
   return sum;
 }

@@ -13,11 +13,10 @@ constexpr float kCoolDownSeconds = 1.25f;
 void ChestInteractivityScript::OnCreated() {
   anim = object().Find<Animator>();
   source = object().Find<AudioSource>();
-  const std::string here = object().Path() + ": ChestInteractivityScript.";
-  if (UseAnimations && source.IsMissing())
-    engine().log().Error(here + "source: no AudioSource on this object; clicks are silent");
+  const std::string here = "ChestInteractivityScript.";
+  if (UseAnimations && source.IsMissing()) LogError(here + "source: no AudioSource on this object; clicks are silent");
   if (UseAnimations && UseSoundEffects && anim.IsMissing()) {
-    engine().log().Error(here + "anim: no Animator on this object; clicks do not animate");
+    LogError(here + "anim: no Animator on this object; clicks do not animate");
   }
 }
 

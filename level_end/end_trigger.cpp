@@ -16,7 +16,7 @@ constexpr float kBurstDelaySeconds = 0.5f;
 constexpr float kBurstSeconds = 5.0f;
 
 void ReportEmpty(const Component& trigger, const char* field, const char* consequence) {
-  trigger.engine().log().Error(trigger.object().Path() + ": " + field + " is empty; " + consequence);
+  trigger.LogError(std::string(field) + " is empty; " + consequence);
 }
 
 void SetShown(const ObjectRef& chest, bool shown) {
@@ -60,9 +60,9 @@ void EndTrigger::OnSceneLoaded() {
   const EndingChest* chest = object().FindInChildren<EndingChest>(true);
   anim = chest ? chest->object().Find<Animator>() : nullptr;
   if (anim.IsMissing()) {
-    engine().log().Error(object().Path() +
-                         ": EndTrigger.anim found no EndingChest with an Animator on this object "
-                         "or its children; the chest stays shut");
+    LogError(
+        "EndTrigger.anim found no EndingChest with an Animator on this object "
+        "or its children; the chest stays shut");
   }
 }
 

@@ -15,20 +15,19 @@ constexpr float kBurstSeconds = 5.0f;
 
 void EndingChest::OnCreated() {
   anim = object().Find<Animator>();
-  const std::string here = object().Path() + ": EndingChest.";
-  if (anim.IsMissing()) engine().log().Error(here + "anim: no Animator on this object; the chest stays shut");
+  const std::string here = "EndingChest.";
+  if (anim.IsMissing()) LogError(here + "anim: no Animator on this object; the chest stays shut");
   if (SceneObject* mark = target.get()) {
     targetPos = mark->transform().position();
   } else {
     targetPos = transform().position();
-    engine().log().Error(here + "target is empty; coins burst from the chest itself");
+    LogError(here + "target is empty; coins burst from the chest itself");
   }
   // The copies are made now, so the burst itself builds nothing.
   if (const ObjectTemplate* copies = BurstTemplate()) {
     engine().Service<ObjectPool>().Prewarm(*copies, kBursts);
   } else {
-    engine().log().Error(here +
-                         "CoinBurstEffect is empty or has no PoolComponent with a template; no pooled coins burst");
+    LogError(here + "CoinBurstEffect is empty or has no PoolComponent with a template; no pooled coins burst");
   }
 }
 

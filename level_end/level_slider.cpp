@@ -24,16 +24,15 @@ void LevelSlider::OnFirstFrame() {
 
 // Said once here rather than every frame; what is missing is then left out each frame.
 void LevelSlider::ReportBadSetUp() {
-  const std::string where = object().Path() + ": LevelSlider.";
-  if (EndDistance <= 0.0f)
-    engine().log().Error(where + "EndDistance is " + DumpFloat(EndDistance).dump() + " (expected above 0)");
+  const std::string where = "LevelSlider.";
+  if (EndDistance <= 0.0f) LogError(where + "EndDistance is " + DumpFloat(EndDistance).dump() + " (expected above 0)");
   const std::pair<bool, const char*> references[] = {{LevelSliderBar.IsMissing(), "LevelSliderBar"},
                                                      {bcs.IsMissing(), "bcs"},
                                                      {KeySliderBar.IsMissing(), "KeySliderBar"},
                                                      {kpc.IsMissing(), "kpc"},
                                                      {Canvas.IsMissing(), "Canvas"}};
   for (const auto& [missing, field] : references) {
-    if (missing) engine().log().Error(where + field + " is missing");
+    if (missing) LogError(where + field + " is missing");
   }
 }
 

@@ -26,7 +26,7 @@ constexpr std::array<std::pair<ObjectRef PreEndTrigger::*, const char*>, 6> kEff
 void PreEndTrigger::OnCreated() {
   for (const auto& [field, name] : kEffects) {
     if ((this->*field).IsMissing()) {
-      engine().log().Error(object().Path() + ": PreEndTrigger." + name + " is empty; that effect is left out");
+      LogError(std::string("PreEndTrigger.") + name + " is empty; that effect is left out");
     }
   }
 }
@@ -43,7 +43,7 @@ void PreEndTrigger::OnTriggerEntered(Collider& other) {
     ball->CanMove = false;
     ball->isMoving = true;
   } else {
-    engine().log().Error(object().Path() + ": PreEndTrigger.bcs is empty; the ball keeps its controls");
+    LogError("PreEndTrigger.bcs is empty; the ball keeps its controls");
   }
   StartRoutine(MiniPause());
 }

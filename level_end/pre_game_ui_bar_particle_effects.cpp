@@ -16,9 +16,9 @@ constexpr glm::vec3 kScreenAxis{0.0f, 0.0f, 1.0f};
 void PreGameUiBarParticleEffects::OnEnabled() {
   progress = 1.0f;
   toldNoScreenFlow_ = false;
-  const std::string where = object().Path() + ": PreGameUiBarParticleEffects.";
-  if (EffectHolder.IsMissing()) engine().log().Error(where + "EffectHolder is missing");
-  if (CircleImage.IsMissing()) engine().log().Error(where + "CircleImage is missing");
+  const std::string where = "PreGameUiBarParticleEffects.";
+  if (EffectHolder.IsMissing()) LogError(where + "EffectHolder is missing");
+  if (CircleImage.IsMissing()) LogError(where + "CircleImage is missing");
 }
 
 void PreGameUiBarParticleEffects::OnFrame() {
@@ -41,7 +41,7 @@ void PreGameUiBarParticleEffects::RunOut() {
     screens->OnReloadStartMainMenuUI();
   } else if (!toldNoScreenFlow_) {
     toldNoScreenFlow_ = true;
-    engine().log().Error(object().Path() + ": PreGameUiBarParticleEffects: no UIManager to reload the level");
+    LogError("PreGameUiBarParticleEffects: no UIManager to reload the level");
   }
 }
 

@@ -23,9 +23,9 @@ void CameraSwitchTrigger::OnFrame() {
   if (!gm) {
     if (!noManagerReported_) {
       noManagerReported_ = true;
-      engine().log().Error(object().Path() +
-                           ": CameraSwitchTrigger finds no game manager (GameManager.GameManagerInstance is empty); "
-                           "the start sequence cannot be asked for");
+      LogError(
+          "CameraSwitchTrigger finds no game manager (GameManager.GameManagerInstance is empty); "
+          "the start sequence cannot be asked for");
     }
     return;
   }
@@ -47,9 +47,9 @@ void CameraSwitchTrigger::FinishSequence() {
   running_ = false;
   GameManager* gm = GameManager::GameManagerInstance.get();
   if (!gm) {
-    engine().log().Error(object().Path() +
-                         ": CameraSwitchTrigger ends its start sequence without a game manager "
-                         "(GameManager.GameManagerInstance is empty); play is not opened");
+    LogError(
+        "CameraSwitchTrigger ends its start sequence without a game manager "
+        "(GameManager.GameManagerInstance is empty); play is not opened");
     return;
   }
   gm->StartGame = true;
@@ -62,8 +62,8 @@ void CameraSwitchTrigger::Switch(ObjectRef& target, const char* field, bool acti
     switched->SetActive(active);
     return;
   }
-  engine().log().Error(object().Path() + ": CameraSwitchTrigger." + field +
-                       " is empty or removed; it is not switched " + (active ? "on" : "off"));
+  LogError(std::string("CameraSwitchTrigger.") + field + " is empty or removed; it is not switched " +
+           (active ? "on" : "off"));
 }
 
 void CameraSwitchTrigger::Describe(Describer<CameraSwitchTrigger>& d) {

@@ -11,9 +11,8 @@ void CheckpointColorChange::OnTriggerEntered(Collider& other) {
   if (!other.object().CompareTag("Player")) return;
   const int32_t skin = GameManager::GameManagerInstance->SelectedSkinIndex;
   if (skin < 0 || size_t(skin) >= materials.size() || !materials[skin]) {
-    engine().log().Error(object().Path() + ": CheckpointColorChange.materials has no entry for skin index " +
-                         std::to_string(skin) + " (" + std::to_string(materials.size()) +
-                         " entries); the marker keeps its material");
+    LogError("CheckpointColorChange.materials has no entry for skin index " + std::to_string(skin) + " (" +
+             std::to_string(materials.size()) + " entries); the marker keeps its material");
     return;
   }
   rend->SetMaterial(materials[skin]);

@@ -73,9 +73,8 @@ void CollisionController::Die() {
 void CollisionController::SpawnDeathEffect() {
   const int32_t skin = GameManager::GameManagerInstance->SelectedSkinIndex;
   if (skin < 0 || size_t(skin) >= DeathEffect.size() || !DeathEffect[skin]) {
-    engine().log().Error(object().Path() + ": CollisionController.DeathEffect has no entry for skin index " +
-                         std::to_string(skin) + " (" + std::to_string(DeathEffect.size()) +
-                         " entries); no death effect shown");
+    LogError("CollisionController.DeathEffect has no entry for skin index " + std::to_string(skin) + " (" +
+             std::to_string(DeathEffect.size()) + " entries); no death effect shown");
     return;
   }
   ObjectPool& pool = engine().Service<ObjectPool>();

@@ -44,7 +44,7 @@ void FollowPlayer::ReportFault(bool playerFound) {
   const std::string problem = playerFound ? "FollowPlayer.offset " + Text(offset) + " from the player at " +
                                                 Text(player->transform().position()) + " gives no finite position"
                                           : std::string("FollowPlayer.player is empty or removed");
-  engine().log().Error(object().Path() + ": " + problem + "; the follower stays where it is");
+  LogError(problem + "; the follower stays where it is");
 }
 
 void FollowPlayer::Describe(Describer<FollowPlayer>& d) {

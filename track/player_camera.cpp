@@ -8,9 +8,9 @@ void PlayerCamera::OnCreated() { bcs = engine().FindFirst<BallController>(); }
 void PlayerCamera::OnFrame() {
   const BallController* ball = bcs.get();
   if (!ball) {
-    engine().log().Error(object().Path() +
-                         ": PlayerCamera.bcs is empty or removed (no BallController in the scene); "
-                         "the player camera switches off");
+    LogError(
+        "PlayerCamera.bcs is empty or removed (no BallController in the scene); "
+        "the player camera switches off");
     object().SetActive(false);
     return;
   }

@@ -47,7 +47,7 @@ OffscreenFrame::~OffscreenFrame() {
 }
 
 ScreenshotRenderer::ScreenshotRenderer(long frame)
-    : frame_to_draw_(frame), frame_(static_cast<int>(kReferenceScreen.x), static_cast<int>(kReferenceScreen.y)) {
+    : frameToDraw_(frame), frame_(static_cast<int>(kReferenceScreen.x), static_cast<int>(kReferenceScreen.y)) {
   if (ok()) drawer_ = std::make_unique<FrameRenderer>(frame_.renderer());
 }
 
@@ -55,7 +55,7 @@ ScreenshotRenderer::~ScreenshotRenderer() = default;
 
 void ScreenshotRenderer::Draw(Engine& engine) {
   const long frame = engine.time().frameCount();
-  if (!drawer_ || (frame != frame_to_draw_ && !engine.quitRequested())) return;
+  if (!drawer_ || (frame != frameToDraw_ && !engine.quitRequested())) return;
   drawer_->Draw(engine);
   drawn_ = frame;
 }

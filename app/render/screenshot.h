@@ -52,7 +52,7 @@ class ScreenshotRenderer : public Renderer {
   bool Save(const std::filesystem::path& file, std::string& error) const;
 
  private:
-  long frame_to_draw_;
+  long frameToDraw_;
   long drawn_ = -1;
   OffscreenFrame frame_;
   std::unique_ptr<FrameRenderer> drawer_;

@@ -98,7 +98,7 @@ Transform& Animator::PartOf(const AnimatorState& state) const {
 }
 
 void Animator::ReportUnknown(const char* field, std::string_view name) const {
-  engine().log().Error(object().Path() + ": Animator." + field + " has no \"" + std::string(name) + "\"");
+  LogError(std::string("Animator.") + field + " has no \"" + std::string(name) + "\"");
 }
 
 void Animator::Describe(Describer<Animator>& d) {

@@ -39,7 +39,7 @@ float PoseBlend::Share() {
 // Once per enabling: the fault stays the same from frame to frame.
 void PoseBlend::Report(const std::string& problem) {
   reported_ = true;
-  engine().log().Error(object().Path() + ": PoseBlend." + problem);
+  LogError("PoseBlend." + problem);
 }
 
 }  // namespace rp

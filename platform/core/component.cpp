@@ -45,6 +45,10 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
+void Component::LogError(std::string_view message) const {
+  engine().log().Error(object().Path() + ": " + std::string(message));
+}
+
 void Component::StartRoutine(Routine routine) {
   if (!live_) return;  // like the engine's own: an inactive component runs no routines
   Engine& e = engine();

@@ -56,6 +56,9 @@ class Component {
   // Enabled, on an object that is active in the hierarchy, and woken up.
   bool IsActiveAndEnabled() const;
 
+  // Logs an error about this component (bad or missing scene data, say), after its object's path.
+  void LogError(std::string_view message) const;
+
   // Starts a timed routine owned by this component: it runs at once up to its first wait and
   // ends when this component is disabled, deactivated or removed.
   void StartRoutine(Routine routine);
