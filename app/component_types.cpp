@@ -52,6 +52,7 @@
 #include "track/platform_player_hit.h"
 #include "track/player_camera.h"
 #include "track/player_skin_effects.h"
+#include "track/slow_motion_zone.h"
 #include "track/waypoint.h"
 
 namespace rp {
@@ -91,6 +92,9 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<FollowPlayer>();
   registry.Register<CameraSwitchTrigger>();
   registry.Register<PlayerCamera>();
+  registry.Register<SlowMo>();
+  registry.Register<SlowMotionTrigger>();
+  registry.Register<SlowdownScript>();
   registry.Register<LoadingSceneTransition>();
   registry.Register<InvincibilityBar>();
   registry.Register<NotInvincibilityBar>();
