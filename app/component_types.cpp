@@ -49,9 +49,11 @@
 #include "track/collision_controller.h"
 #include "track/follow_player.h"
 #include "track/near_miss_trigger.h"
+#include "track/platform_movement.h"
 #include "track/platform_player_hit.h"
 #include "track/player_camera.h"
 #include "track/player_skin_effects.h"
+#include "track/simple_rotator.h"
 #include "track/slow_motion_zone.h"
 #include "track/waypoint.h"
 
@@ -95,6 +97,8 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<SlowMo>();
   registry.Register<SlowMotionTrigger>();
   registry.Register<SlowdownScript>();
+  registry.Register<PlatformMovement>();
+  registry.Register<SimpleRotator>();
   registry.Register<LoadingSceneTransition>();
   registry.Register<InvincibilityBar>();
   registry.Register<NotInvincibilityBar>();
