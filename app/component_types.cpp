@@ -47,8 +47,12 @@
 #include "track/checkpoint_color_change.h"
 #include "track/checkpoint_invincibility.h"
 #include "track/collision_controller.h"
+#include "track/destroy_me.h"
+#include "track/dust_cloud_spawn.h"
 #include "track/follow_player.h"
 #include "track/near_miss_trigger.h"
+#include "track/obstacle_color_skin.h"
+#include "track/pivot.h"
 #include "track/platform_movement.h"
 #include "track/platform_player_hit.h"
 #include "track/player_camera.h"
@@ -99,6 +103,10 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<SlowdownScript>();
   registry.Register<PlatformMovement>();
   registry.Register<SimpleRotator>();
+  registry.Register<DustCloudSpawn>();
+  registry.Register<DestroyMe>();
+  registry.Register<Pivot>();
+  registry.Register<ObstacleColorSkin>();
   registry.Register<LoadingSceneTransition>();
   registry.Register<InvincibilityBar>();
   registry.Register<NotInvincibilityBar>();
