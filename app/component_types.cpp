@@ -50,6 +50,7 @@
 #include "track/destroy_me.h"
 #include "track/dust_cloud_spawn.h"
 #include "track/follow_player.h"
+#include "track/frame_rate.h"
 #include "track/near_miss_trigger.h"
 #include "track/obstacle_color_skin.h"
 #include "track/pivot.h"
@@ -106,6 +107,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<DustCloudSpawn>();
   registry.Register<DestroyMe>();
   registry.Register<Pivot>();
+  registry.Register<FrameRate>();
   registry.Register<ObstacleColorSkin>();
   registry.Register<LoadingSceneTransition>();
   registry.Register<InvincibilityBar>();
