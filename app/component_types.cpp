@@ -9,6 +9,8 @@
 #include "collectibles/key_pickup_controller.h"
 #include "collectibles/key_pickup_effect.h"
 #include "collectibles/key_starting_move.h"
+#include "dev/followmouse_testing.h"
+#include "dev/pool_tester.h"
 #include "dev/slidetest.h"
 #include "feedback/audio_manager.h"
 #include "feedback/haptics_manager.h"
@@ -126,6 +128,9 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<EndingChest>();
   registry.Register<ChestInteractivityScript>();
   registry.Register<FlagUpAnimation>();
+  registry.Register<PoolTester>();
+  registry.Register<followmouse_testing>();
+  registry.Register<thisisnu>();
 }
 
 }  // namespace rp
