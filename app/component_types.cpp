@@ -43,6 +43,7 @@
 #include "screens/loading_scene_transition.h"
 #include "screens/pause_menu.h"
 #include "screens/pause_on_focus_loss.h"
+#include "screens/settings_ui.h"
 #include "screens/ui_manager.h"
 #include "track/ball_controller.h"
 #include "track/camera_switch_trigger.h"
@@ -128,6 +129,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<EndingChest>();
   registry.Register<ChestInteractivityScript>();
   registry.Register<FlagUpAnimation>();
+  registry.Register<SettingsUI>();
   registry.Register<PoolTester>();
   registry.Register<followmouse_testing>();
   registry.Register<thisisnu>();
