@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/component_types.h"
+#include "game_state/game_manager.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene_io/component_registry.h"
 #include "platform/scene_io/scene_files.h"
@@ -11,6 +12,7 @@
 #include "skins/skin_list.h"
 #include "skins/skin_offer.h"
 #include "skins/skin_part.h"
+#include "track/ball_controller.h"
 #include "track/checkpoint_color_change.h"
 #include "track/collision_controller.h"
 #include "track/player_skin_effects.h"
@@ -130,6 +132,30 @@ TEST(SkinsContent, EachSkinModelLooksDifferentAndBringsItsOwnInvincibilityEffect
     for (size_t b = a + 1; b < looks.size(); ++b) {
       EXPECT_FALSE(looks[a].body == looks[b].body) << a << " and " << b << " share a colour";
       EXPECT_NE(looks[a].details, looks[b].details) << a << " and " << b << " share their details";
+    }
+  }
+}
+
+TEST(SkinsContent, EveryPartOfTheWornModelHidesAtDeathAndShowsAgainWhenPlayStarts) {
+  Shipped scene(1);
+  InstantiatePlayerSkin& placer = *scene.All<InstantiatePlayerSkin>()[0];
+  BallController& ball = *scene.All<BallController>()[0];
+  for (int32_t skin = 0; skin < static_cast<int32_t>(placer.SkinsPool.size()); ++skin) {
+    SCOPED_TRACE(skin);
+    GameManager::GameManagerInstance->SelectedSkinIndex = skin;
+    placer.UpdateSkin();
+    scene.engine.RunFrame(1.0f / 60.0f);
+    std::vector<MeshRenderer*> renderers;
+    for (MeshRenderer* renderer : scene.All<MeshRenderer>()) {
+      if (renderer->transform().IsDescendantOf(placer.CurrentSkin->transform())) renderers.push_back(renderer);
+    }
+    ASSERT_FALSE(renderers.empty());
+    for (const bool alive : {false, true}) {
+      alive ? ball.PlayerAlive() : ball.PlayerDead();
+      scene.engine.RunFrame(1.0f / 60.0f);
+      for (const MeshRenderer* renderer : renderers) {
+        EXPECT_EQ(renderer->enabled(), alive) << renderer->object().Path();
+      }
     }
   }
 }
