@@ -80,11 +80,12 @@ build_freetype() {
   local src
   src="$(ls -d "$out"/src/freetype-2.* | head -1)"
   echo "web deps: building FreeType from $(basename "$src")"
-  emcmake cmake -S "$src" -B "$out/obj/freetype" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >/dev/null
-  cmake --build "$out/obj/freetype" -j "$jobs" >/dev/null
-  cmake --install "$out/obj/freetype" >/dev/null
+  local log="$out/freetype-build.log"
+  { emcmake cmake -S "$src" -B "$out/obj/freetype" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+      -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+      -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON &&
+    cmake --build "$out/obj/freetype" -j "$jobs" && cmake --install "$out/obj/freetype"; } >"$log" 2>&1 ||
+    { cat "$log" >&2; echo "web deps: FreeType did not build" >&2; exit 1; }
 }
 
 build_sdl_ttf() {

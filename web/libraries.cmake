@@ -5,8 +5,9 @@ if(NOT EXISTS "${ROLLPATH_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "No browser libraries in ${ROLLPATH_WEB_DEPS}: run scripts/web_deps.sh (make web does)")
 endif()
 
-# Exceptions carry scene errors; the toolchain lacks a few C++20 library parts (platform/compat).
-add_compile_options(-fwasm-exceptions)
+# Exceptions carry scene errors; the toolchain lacks a few C++20 library parts (platform/compat),
+# and its compiler finds coroutines under std::experimental only, with a warning at each one.
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions)
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/platform/compat")
 

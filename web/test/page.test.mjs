@@ -18,6 +18,19 @@ before(async () => {
   game = await openGame(browser);
   game.page.on('pageerror', (e) => problems.push(e.message));
   game.page.on('console', (m) => { if (m.text().includes('"level":"error"')) problems.push(m.text()); });
+  // The page's vibrations, as the phone would feel them; and its sound held back until a gesture,
+  // as a phone's browser does (headless Chromium lets audio start at once).
+  await game.page.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (milliseconds) => window.vibrations.push(milliseconds) > 0;
+    const Context = window.AudioContext;
+    window.AudioContext = class extends Context {
+      constructor(...args) {
+        super(...args);
+        this.suspend();
+      }
+    };
+  });
   await game.page.goto(`http://127.0.0.1:${server.address().port}/`);
 });
 
@@ -45,11 +58,18 @@ async function canvasColours() {
   }, png);
 }
 
+const audioState = () => game.page.evaluate(() => Module.SDL2.audioContext.state);
+
 test('the first visit claims a reward, plays and rolls the ball', async () => {
   await game.waitForScene('Level 1');
+  assert.deepEqual(await game.page.locator('#canvas').boundingBox(), { x: 0, y: 0, ...game.page.viewportSize() });
+  assert.equal(await audioState(), 'suspended', 'no sound before the first tap');
   const popup = 'GameRoot/UI/DailyRewardsPopup';
   await game.tap(`${popup}/Day1`);
   await game.page.waitForFunction(() => rollpath.state().prefs['RewardCalendar.LastDay'] === 1, null, { polling: 100 });
+  assert.equal(await audioState(), 'running', 'the first tap starts the sound');
+  const vibrations = await game.page.evaluate(() => window.vibrations);
+  assert.ok(vibrations.length > 0 && vibrations.every((ms) => ms > 0), `the claim is felt (${vibrations})`);
   await game.tap(`${popup}/CloseButton`);
   await game.page.waitForFunction((p) => !rollpath.state().objects.find((o) => o.path === p).activeInHierarchy,
     popup, { polling: 100 });
