@@ -39,7 +39,8 @@ void RoundTrips(T value) {
   const auto written = std::to_chars(text, text + sizeof text, value);
   T back = 0;
   const auto read = std::from_chars(text, written.ptr, back);
-  Check(read.ec == std::errc() && read.ptr == written.ptr && back == value, "round trip of " + std::string(text, written.ptr));
+  Check(read.ec == std::errc() && read.ptr == written.ptr && back == value,
+        "round trip of " + std::string(text, written.ptr));
 }
 
 }  // namespace
