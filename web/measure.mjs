@@ -8,7 +8,7 @@ import { launch, openGame, reference } from './browser.mjs';
 import { serve } from './serve.mjs';
 
 const server = await serve(resolve(process.argv[2] || 'build/web'));
-const url = `http://127.0.0.1:${server.address().port}/`;
+const url = `http://127.0.0.1:${server.address().port}/?events`;  // the milestones come from the event log
 const browser = await launch();
 
 // Loads the page in a fresh context; returns the bytes on the wire and the times of its milestones.

@@ -22,8 +22,6 @@ namespace {
 // Where the page puts things in the browser's file system (web/pre.js and the data file).
 constexpr const char* kContentFolder = "/content";
 constexpr const char* kSaveFolder = "/save";
-// The event log goes to the console, one JSON line an event, where the page and its tests read it.
-constexpr const char* kEventLog = "/dev/stdout";
 
 struct Page {
   std::unique_ptr<rp::WindowedRun> run;
@@ -52,7 +50,6 @@ rp::RunOptions PageOptions(int argc, char** argv) {
   rp::RunOptions options = parsed.error.empty() ? parsed.options : rp::RunOptions{};
   if (options.content.empty()) options.content = kContentFolder;
   if (options.userdir.empty()) options.userdir = kSaveFolder;
-  if (options.events.empty()) options.events = kEventLog;
   return options;
 }
 

@@ -31,7 +31,7 @@ before(async () => {
       }
     };
   });
-  await game.page.goto(`http://127.0.0.1:${server.address().port}/`);
+  await game.page.goto(`http://127.0.0.1:${server.address().port}/?events`);
 });
 
 after(async () => {
