@@ -12,6 +12,8 @@
 #include "dev/slidetest.h"
 #include "feedback/audio_manager.h"
 #include "feedback/haptics_manager.h"
+#include "feedback/panel_intro.h"
+#include "feedback/pulse.h"
 #include "game_state/game_manager.h"
 #include "game_state/meter_markers.h"
 #include "level_end/chest_interactivity_script.h"
@@ -36,6 +38,7 @@
 #include "platform/scene_io/component_registry.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/button.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/widgets.h"
 #include "screens/daily_rewards.h"
 #include "screens/loading_scene_transition.h"
@@ -68,6 +71,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<TextLabel>();
   registry.Register<Slider>();
   registry.Register<Image>();
+  registry.Register<Icon>();
   registry.Register<UiLayer>();
   registry.Register<Button>();
   registry.Register<Tween>();
@@ -97,7 +101,10 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<cpi>();
   registry.Register<Slidetest>();
   registry.Register<HapticsManager>();
+  registry.Register<Pulse>();
+  registry.Register<PanelIntro>();
   registry.Register<RewardCalendar>();
+  registry.Register<RewardCountdown>();
   registry.Register<UIManager>();
   registry.Register<PauseMenu>();
   registry.Register<PauseOnFocusLoss>();
