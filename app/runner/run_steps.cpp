@@ -31,7 +31,8 @@ int PrepareRun(const RunOptions& options, PreparedRun& run, std::ostream& err) {
   try {
     run.session = std::make_unique<GameSession>(SessionSettings(options, err), run.events);
   } catch (const SceneError& e) {
-    return err << "rollpath: " << e.what() << "\n", 1;
+    // Worded like every other load error, which the log echoes at error level.
+    return err << "rollpath: error: " << e.what() << "\n", 1;
   }
   const std::optional<int> first = run.session->Resolve(options.scene, error);
   if (!first) return err << "rollpath: --scene: " << error << "\n", 2;

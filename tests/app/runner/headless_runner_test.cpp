@@ -119,6 +119,20 @@ TEST(HeadlessRunner, BadInputGetsAClearAnswerBeforeTheRun) {
   }
 }
 
+TEST(HeadlessRunner, ABrokenBuildListIsReportedAsAnErrorLikeABrokenSceneFile) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"{\"scenes\": [", "build.json: not valid JSON"},
+      {"{\"scenes\": []}", "build.json at /scenes: the build list is empty"},
+  };
+  for (const auto& [list, message] : cases) {
+    HeadlessRun run;
+    TempFolder content;
+    content.Write("build.json", list);
+    EXPECT_EQ(run.Go({"--content", content.path().string()}), 1) << list;
+    EXPECT_EQ(run.err.rfind("rollpath: error: " + message, 0), 0u) << run.err;
+  }
+}
+
 TEST(HeadlessRunner, ABrokenLevelFileFailsTheRunButKeepsTheLevelBeforeIt) {
   HeadlessRun run;
   TempFolder content;
