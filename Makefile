@@ -8,7 +8,7 @@ CLANG_BUILD ?= build/ci-clang
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
-.PHONY: play test bench ci ci-gcc ci-clang format-check clean deps
+.PHONY: play test bench ci ci-gcc ci-clang format-check clean deps screenshots
 
 deps:
 	@bash scripts/deps.sh
@@ -29,6 +29,11 @@ bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DROLLPATH_TESTS=OFF -DROLLPATH_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@$(BENCH_BUILD)/rollpath_bench
+
+# The gallery in docs/screens/: each screen drawn headless from a short script.
+screenshots: deps $(BUILD)/build.ninja
+	@cmake --build $(BUILD) --target rollpath -j $(JOBS)
+	@bash scripts/screenshots.sh $(BUILD)/rollpath docs/screens
 
 # On top of `make test` (whose sanitizer build already treats warnings as errors, tests included):
 # a release build of the game and the benchmarks with GCC, so they cannot rot and the optimiser's

@@ -9,6 +9,7 @@
 #include "app/runner/run_steps.h"
 #include "app/runner/script_player.h"
 #include "app/sdl/frame_pacing.h"
+#include "app/sdl/input_recorder.h"
 #include "app/sdl/sdl_audio_output.h"
 #include "app/sdl/sdl_haptics.h"
 #include "app/sdl/sdl_input.h"
@@ -81,7 +82,8 @@ struct Run {
 };
 
 // Hands the window's input, the controllers and the sound device to the engine, which owns them from now on.
-Run UseDevices(GameSession& session, SdlWindow& window, const InputScript& script, bool mute) {
+Run UseDevices(GameSession& session, SdlWindow& window, const InputScript& script, bool mute,
+               std::optional<int64_t> calendarTime) {
   Engine& engine = session.engine();
   auto input = std::make_unique<WindowInput>(engine, window.size(), TouchesOf(script));
   auto haptics = std::make_unique<SdlHaptics>();
@@ -91,11 +93,13 @@ Run UseDevices(GameSession& session, SdlWindow& window, const InputScript& scrip
   engine.Service<Audio>().SetOutput(std::make_unique<SdlAudioOutput>(engine.log(), mute));
   // The player's calendar counts real days; headless runs keep their fixed base.
   const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-  engine.Service<RewardClock>().SetBase(std::chrono::duration<double>(sinceEpoch).count());
+  if (!calendarTime) engine.Service<RewardClock>().SetBase(std::chrono::duration<double>(sinceEpoch).count());
   return run;
 }
 
-void Play(Run& run, ScriptPlayer& player, std::optional<long> frames) {
+// A recorded or scripted session advances by the fixed frame time of a headless run, so that it
+// replays the same there; the window still paces it in real time.
+void Play(Run& run, ScriptPlayer& player, std::optional<long> frames, InputRecorder* recorder, bool fixedStep) {
   Engine& engine = run.engine;
   FramePacer pacer;
   float frameTime = 1.0f / kDefaultFrameRate;
@@ -104,8 +108,11 @@ void Play(Run& run, ScriptPlayer& player, std::optional<long> frames) {
     player.ApplyFrame(engine.time().frameCount());
     if (engine.quitRequested()) break;
     engine.RunFrame(frameTime);
+    if (recorder) recorder->Capture();
     SDL_RenderPresent(run.window.renderer());
-    frameTime = GameFrameTime(pacer.EndFrame(PacedFramePeriod(engine.time().targetFrameRate(), run.window.vsync())));
+    const float paced =
+        GameFrameTime(pacer.EndFrame(PacedFramePeriod(engine.time().targetFrameRate(), run.window.vsync())));
+    frameTime = fixedStep ? 1.0f / kDefaultFrameRate : paced;
   }
 }
 
@@ -125,14 +132,22 @@ int RunWindowed(const RunOptions& options, std::ostream& out, std::ostream& err)
     return 1;
   }
   engine.log().Info("drawing with the " + window->rendererName() + " renderer" + (window->vsync() ? ", vsync" : ""));
-  Run run = UseDevices(session, *window, prepared.script, options.mute);
+  Run run = UseDevices(session, *window, prepared.script, options.mute, options.calendarTime);
   ScriptPlayer player(prepared.script, options.input.string(), session, prepared.events);
+  std::unique_ptr<InputRecorder> recorder;
+  if (!options.record.empty()) {
+    recorder = std::make_unique<InputRecorder>(engine, prepared.script);
+    if (!recorder->Open(options.record, options, engine.Service<RewardClock>().base(), error)) {
+      return err << "rollpath: " << error << "\n", 1;
+    }
+    run.input.device.backPressed = [&recorder](const Button& button) { recorder->BackPressed(button); };
+  }
   if (!session.Start(prepared.firstScene)) return 1;
   bool shot = true;
   {
     FrameRenderer renderer(window->renderer());
     engine.SetRenderer(&renderer);
-    Play(run, player, options.frames);
+    Play(run, player, options.frames, recorder.get(), recorder || !options.input.empty());
     engine.SetRenderer(nullptr);
     // The back buffer is undefined after presenting, so the last frame is drawn once more to be read.
     if (!options.screenshot.empty()) {
@@ -140,6 +155,7 @@ int RunWindowed(const RunOptions& options, std::ostream& out, std::ostream& err)
       shot = SaveScreenshot(window->renderer(), options.screenshot, error);
     }
   }
+  if (recorder && !recorder->Close(error)) return err << "rollpath: " << error << "\n", 1;
   if (const int code = EndRun(options, prepared, err); code != 0) return code;
   if (!shot) return err << "rollpath: " << error << "\n", 1;
   return ReportRun(engine, "in a window", out);

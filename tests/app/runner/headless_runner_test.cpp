@@ -111,6 +111,7 @@ TEST(HeadlessRunner, BadInputGetsAClearAnswerBeforeTheRun) {
       {{}, "0 call BallController.Fly\n", 2, "script.txt:1: BallController has no operation \"Fly\""},
       {{}, "0 set Nope.x 1\n", 2, "script.txt:1: unknown component type \"Nope\""},
       {{"--content", "/nonexistent"}, "", 1, "build.json: cannot open the file"},
+      {{"--record", "session.txt"}, "", 2, "--record needs a window"},
   };
   for (const Case& c : cases) {
     HeadlessRun run;
