@@ -11,6 +11,7 @@
 #include "collectibles/key_starting_move.h"
 #include "dev/slidetest.h"
 #include "feedback/audio_manager.h"
+#include "feedback/ball_shadow.h"
 #include "feedback/haptics_manager.h"
 #include "feedback/panel_intro.h"
 #include "feedback/pulse.h"
@@ -103,6 +104,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<HapticsManager>();
   registry.Register<Pulse>();
   registry.Register<PanelIntro>();
+  registry.Register<BallShadow>();
   registry.Register<RewardCalendar>();
   registry.Register<RewardCountdown>();
   registry.Register<UIManager>();
