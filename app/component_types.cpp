@@ -12,6 +12,8 @@
 #include "dev/slidetest.h"
 #include "feedback/audio_manager.h"
 #include "feedback/ball_shadow.h"
+#include "feedback/camera_shake.h"
+#include "feedback/floating_label.h"
 #include "feedback/haptics_manager.h"
 #include "feedback/panel_intro.h"
 #include "feedback/pulse.h"
@@ -105,6 +107,8 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<Pulse>();
   registry.Register<PanelIntro>();
   registry.Register<BallShadow>();
+  registry.Register<CameraShake>();
+  registry.Register<FloatingLabel>();
   registry.Register<RewardCalendar>();
   registry.Register<RewardCountdown>();
   registry.Register<UIManager>();

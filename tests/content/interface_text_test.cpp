@@ -100,6 +100,7 @@ void CheckLabels(const Engine& engine, const std::string& where, std::string& pr
       const auto* label = dynamic_cast<const TextLabel*>(component.get());
       if (!label || label->text.empty() || NotYetThemed(object->Path())) continue;
       const float scale = std::abs(label->transform().lossyScale().y);
+      if (scale == 0.0f) continue;  // not drawn: a floating label away from its place, say
       const TextStyle base{false, false, label->color, static_cast<float>(label->fontSize)};
       if (label->richText) {
         ParseRichText(label->text, base, runs);
