@@ -13,6 +13,7 @@
 #include "feedback/audio_manager.h"
 #include "feedback/ball_shadow.h"
 #include "feedback/camera_shake.h"
+#include "feedback/claim_coin_burst.h"
 #include "feedback/floating_label.h"
 #include "feedback/haptics_manager.h"
 #include "feedback/panel_intro.h"
@@ -109,6 +110,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<BallShadow>();
   registry.Register<CameraShake>();
   registry.Register<FloatingLabel>();
+  registry.Register<ClaimCoinBurst>();
   registry.Register<RewardCalendar>();
   registry.Register<RewardCountdown>();
   registry.Register<UIManager>();

@@ -48,6 +48,7 @@ bool RewardCalendar::Claim(int32_t dayNumber) {
   Refresh();
   const RewardDay day = days[dayNumber - 1];
   if (listener_) listener_(dayNumber, day.reward, day.image);
+  claimed.Raise(dayNumber);
   return true;
 }
 
@@ -80,6 +81,13 @@ double RewardCalendar::SecondsUntilNextClaim() const {
   if (WaitIsOver()) return 0.0;
   const double since = engine().Service<RewardClock>().Now() - engine().prefs().GetInt(kLastClaimTimeKey);
   return std::max(0.0, waitSeconds - since);
+}
+
+const RewardDayButton* RewardCalendar::ButtonOf(int32_t dayNumber) const {
+  for (const Ref<RewardDayButton>& button : buttons_) {
+    if (button.get() && button->DayNumber == dayNumber) return button.get();
+  }
+  return nullptr;
 }
 
 const Color& RewardCalendar::LookOf(DayState state) const {

@@ -88,6 +88,11 @@ class RewardCalendar : public Component {
   DayState StateOf(int32_t dayNumber) const;
   // Seconds until the next day can be claimed; 0 when one can be claimed now.
   double SecondsUntilNextClaim() const;
+  // The popup's button of that day, once the calendar has been shown; null when there is none.
+  const RewardDayButton* ButtonOf(int32_t dayNumber) const;
+
+  // Raised with the day after each claim, once the listener has heard of it (for the look of it).
+  Signal<int32_t> claimed;
   // Days claimed in the current round.
   int32_t ClaimedDays() const;
 
