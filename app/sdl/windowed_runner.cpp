@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/render/frame_renderer.h"
@@ -16,6 +17,7 @@
 #include "platform/haptics/haptics.h"
 #include "platform/input/scripted_touch_source.h"
 #include "platform/plugins/reward_calendar.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/render/reference_screen.h"
 
 namespace rp {
@@ -95,15 +97,35 @@ Run UseDevices(GameSession& session, SdlWindow& window, const InputScript& scrip
   return run;
 }
 
+// While saves fail the player is told on screen (a red bar across the top) and in the title, and
+// the game goes on.
+void ShowSaveState(Run& run, bool& shown) {
+  const bool failing = run.engine.prefs().failing();
+  if (failing != shown) {
+    SDL_SetWindowTitle(run.window.window(), failing ? "Rollpath - progress is not being saved" : "Rollpath");
+    shown = failing;
+  }
+  if (!failing) return;
+  SDL_Renderer* renderer = run.window.renderer();
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  const SDL_Rect bar{0, 0, width, std::max(6, height / 100)};
+  SDL_SetRenderDrawColor(renderer, 220, 40, 40, 255);
+  SDL_RenderFillRect(renderer, &bar);
+}
+
 void Play(Run& run, ScriptPlayer& player, std::optional<long> frames) {
   Engine& engine = run.engine;
   FramePacer pacer;
+  bool saveNoticeShown = false;
   float frameTime = 1.0f / kDefaultFrameRate;
   while ((!frames || engine.time().frameCount() < *frames) && !engine.quitRequested()) {
     run.PumpEvents();
     player.ApplyFrame(engine.time().frameCount());
     if (engine.quitRequested()) break;
     engine.RunFrame(frameTime);
+    ShowSaveState(run, saveNoticeShown);
     SDL_RenderPresent(run.window.renderer());
     frameTime = GameFrameTime(pacer.EndFrame(PacedFramePeriod(engine.time().targetFrameRate(), run.window.vsync())));
   }

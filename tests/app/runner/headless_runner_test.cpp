@@ -54,7 +54,6 @@ const char* kRollScript = R"(# close the daily rewards, play, wait out the start
 160 down
 220 up
 230 call GameManager.ResetLevelProgress
-240 load 42
 250 quit
 )";
 
@@ -64,11 +63,10 @@ TEST(HeadlessRunner, PlaysAScriptAndReportsScenesLogsAndTheFinalState) {
   const std::string events = run.Events();
   EXPECT_NE(events.find(R"({"frame":0,"kind":"scene","index":2,"name":"Level 2"})"), std::string::npos) << events;
   EXPECT_NE(events.find(R"({"frame":230,"kind":"log","level":"info","text":"Game reset"})"), std::string::npos);
-  EXPECT_NE(events.find(R"("text":"Scene load: build index 42 is not in the build list)"), std::string::npos);
   EXPECT_NE(events.find(R"({"frame":250,"kind":"quit"})"), std::string::npos);
   const Json dump = run.Dump();
   EXPECT_EQ(dump["frame"], 250);
-  EXPECT_EQ(dump["scene"]["index"], 2) << "the bad index left the level in place";
+  EXPECT_EQ(dump["scene"]["index"], 2);
   EXPECT_EQ(dump["prefs"]["CurrentIndex"], 2);
   EXPECT_EQ(dump["prefs"]["HighestIndex"], 1);
   const Json* ball = run.Object(dump, "Ball");
@@ -110,6 +108,8 @@ TEST(HeadlessRunner, BadInputGetsAClearAnswerBeforeTheRun) {
       {{}, "0 down\n5 jump\n", 2, "script.txt:2:"},
       {{}, "0 call BallController.Fly\n", 2, "script.txt:1: BallController has no operation \"Fly\""},
       {{}, "0 set Nope.x 1\n", 2, "script.txt:1: unknown component type \"Nope\""},
+      {{}, "0 load 42\n", 2, "script.txt:1: build index 42 is not in the build list"},
+      {{}, "0 load 99999999999\n", 2, "script.txt:1: build index 99999999999 is not in the build list"},
       {{"--content", "/nonexistent"}, "", 1, "build.json: cannot open the file"},
   };
   for (const Case& c : cases) {
