@@ -21,7 +21,8 @@ class CoinWriter : public Component {
     if (std::find(frames.begin(), frames.end(), frame) == frames.end()) return;
     engine().prefs().SetInt("Coins", static_cast<int32_t>(frame));
     engine().prefs().Save();
-    fileHadItMidFrame = fileHadItMidFrame || folder->Read("prefs.json").find(std::to_string(frame)) != std::string::npos;
+    fileHadItMidFrame =
+        fileHadItMidFrame || folder->Read("prefs.json").find(std::to_string(frame)) != std::string::npos;
   }
 };
 
@@ -39,7 +40,9 @@ TEST(PreferenceAutosave, WhatAFrameSetIsOnTheDiskWhenTheFrameEnds) {
     texts.push_back(folder.Read("prefs.json"));
     if (frame == 2) folder.Write("prefs.json", "{}");  // a write in frames 3 and 4 would replace it
   }
-  auto coins = [](const std::string& text) { return text.empty() ? -1 : nlohmann::json::parse(text).value("Coins", -1); };
+  auto coins = [](const std::string& text) {
+    return text.empty() ? -1 : nlohmann::json::parse(text).value("Coins", -1);
+  };
   EXPECT_EQ(coins(texts[1]), -1);
   EXPECT_EQ(coins(texts[2]), 2) << "written by the end of frame 2";
   EXPECT_EQ(coins(texts[5]), 5);
