@@ -19,7 +19,8 @@ seed preferences "$root"/fuzz/seeds/prefs*.json
 for target in input_script preferences scene_loader; do
   binary="$build/${target}_fuzz"
   log="$build/${target}_fuzz.log"
-  if "$binary" -help=1 2>&1 | grep -q max_total_time; then
+  help=$("$binary" -help=1 2>&1 || true)
+  if [[ $help == *max_total_time* ]]; then
     "$binary" -max_total_time="$seconds" -print_final_stats=1 -timeout=20 -rss_limit_mb=4096 \
       -artifact_prefix="$build/${target}-" "$corpus/$target" >"$log" 2>&1 || { tail -40 "$log"; exit 1; }
   else

@@ -70,8 +70,14 @@ bool GameSession::Save() { return engine_->prefs().SaveNow(); }
 
 bool WriteDump(const std::filesystem::path& file, Engine& engine, const ComponentRegistry& registry,
                std::ostream& err) {
+  const Json dump = DumpState(engine, registry);
+  if (const std::string path = TooDeepPath(dump); !path.empty()) {
+    err << "rollpath: the dump " << file.string() << " is not written: it nests deeper than " << kMaxJsonDepth
+        << " levels at " << Shortened(path) << "\n";
+    return false;
+  }
   std::ofstream out(file, std::ios::binary);
-  out << DumpState(engine, registry).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+  out << dump.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
   out.close();
   if (out) return true;
   err << "rollpath: the dump " << file.string() << " could not be written completely\n";

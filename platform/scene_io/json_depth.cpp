@@ -77,6 +77,27 @@ Json ParseJsonLimited(std::string_view text) {
   return Json::parse(text);
 }
 
+std::string TooDeepPath(const Json& doc) {
+  struct Item {
+    const Json* value;
+    int depth;
+    std::string path;
+  };
+  std::vector<Item> pending{{&doc, 0, ""}};
+  while (!pending.empty()) {
+    Item item = std::move(pending.back());
+    pending.pop_back();
+    if (!item.value->is_structured()) continue;
+    if (item.depth >= kMaxJsonDepth) return item.path.empty() ? "/" : item.path;
+    size_t index = 0;
+    for (auto it = item.value->begin(); it != item.value->end(); ++it, ++index) {
+      const std::string step = item.value->is_object() ? it.key() : std::to_string(index);
+      pending.push_back({&*it, item.depth + 1, item.path + "/" + step});
+    }
+  }
+  return {};
+}
+
 std::string Shortened(std::string_view text, size_t limit) {
   if (text.size() <= limit) return std::string(text);
   return std::string(text.substr(0, limit)) + "...";

@@ -26,6 +26,10 @@ class JsonTooDeep : public std::runtime_error {
 // JsonTooDeep past it, and Json::parse_error for bad syntax as Json::parse does.
 nlohmann::json ParseJsonLimited(std::string_view text);
 
+// The JSON path of the first value of `doc` nested past kMaxJsonDepth, found without recursion;
+// empty when there is none. Writers check what they are about to write with it.
+std::string TooDeepPath(const nlohmann::json& doc);
+
 // `text` cut to `limit` characters with "..." after it, for messages that quote input.
 std::string Shortened(std::string_view text, size_t limit = 300);
 
