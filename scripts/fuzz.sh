@@ -6,6 +6,8 @@ build=$1
 seconds=$2
 root="$(cd "$(dirname "$0")/.." && pwd)"
 corpus="$build/corpus"
+# The targets write their inputs as files; in memory where the system allows, so syncs stay quick.
+if [[ -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
 
 seed() {
   local name=$1; shift
