@@ -77,7 +77,7 @@ bool WriteDump(const std::filesystem::path& file, Engine& engine, const Componen
     return false;
   }
   std::ofstream out(file, std::ios::binary);
-  out << dump.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+  out << dump.dump(2) << "\n";
   out.close();
   if (out) return true;
   err << "rollpath: the dump " << file.string() << " could not be written completely\n";
