@@ -9,21 +9,23 @@
 
 namespace {
 
-std::filesystem::path Folder() {
-  static const std::filesystem::path folder = [] {
-    auto path = std::filesystem::temp_directory_path() / ("rollpath-fuzz-prefs-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  return folder;
-}
+// A folder of this process's own, gone when the process ends.
+struct Folder {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("rollpath-fuzz-prefs-" + std::to_string(::getpid()));
+  ~Folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
 
 }  // namespace
 
 // Any bytes as a save: loaded or set aside as damaged. Whatever was loaded is saved again and read
 // back the same, without an error.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::filesystem::path folder = Folder();
+  static const Folder own;
+  const std::filesystem::path& folder = own.path;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "prefs.json", std::ios::binary).write(reinterpret_cast<const char*>(data), size);

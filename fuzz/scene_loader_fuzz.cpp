@@ -25,6 +25,11 @@ struct FuzzContent {
     std::ofstream(root / "scenes/fuzz.json") << R"({"objects": []})";
     session = std::make_unique<rp::GameSession>(rp::GameSession::Settings{root, {}, 1, nullptr}, events);
   }
+  ~FuzzContent() {
+    session.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
 };
 
 }  // namespace
