@@ -5,12 +5,17 @@ TEST_BUILD ?= build/test
 BENCH_BUILD ?= build/bench
 GCC_BUILD   ?= build/ci-gcc
 CLANG_BUILD ?= build/ci-clang
+FUZZ_BUILD  ?= build/fuzz
+FUZZ_SECONDS ?= 60
+# Coverage-guided with Clang's libFuzzer where it links; otherwise GCC builds the same targets as
+# corpus-replay programs.
+FUZZ_CXX   ?= $(shell echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' | clang++ -x c++ -fsanitize=fuzzer -o /dev/null - >/dev/null 2>&1 && echo clang++ || echo g++)
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 WEB_BUILD  ?= build/web
 PORT       ?= 8080
 
-.PHONY: play test bench ci ci-gcc ci-clang format-check clean deps web serve-web web-test screenshots
+.PHONY: play test bench ci ci-gcc ci-clang format-check fuzz soak clean deps web serve-web web-test screenshots
 
 deps:
 	@bash scripts/deps.sh
@@ -64,6 +69,18 @@ serve-web: web
 # The page played in headless Chromium.
 web-test:
 	@WEB_BUILD=$(WEB_BUILD) JOBS=$(JOBS) bash scripts/web_test.sh
+
+# Each fuzz target for FUZZ_SECONDS after replaying its corpus (seeded from the shipped content).
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DROLLPATH_SANITIZE=ON -DROLLPATH_TESTS=OFF -DROLLPATH_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) --target input_script_fuzz preferences_fuzz scene_loader_fuzz -j $(JOBS)
+	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The kill and monkey tests at full length: 2,000 kills and 1,000 seeds under the sanitizers.
+soak: deps
+	@cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DROLLPATH_SANITIZE=ON -DROLLPATH_WERROR=ON >/dev/null
+	@cmake --build $(TEST_BUILD) -j $(JOBS)
+	@ROLLPATH_SOAK_KILLS=2000 ROLLPATH_MONKEY_SEEDS=1000 $(TEST_BUILD)/rollpath_tests --gtest_filter='KillTest.*:MonkeyTest.*'
 
 clean:
 	rm -rf build

@@ -11,6 +11,7 @@
 #include "app/runner/headless_runner.h"
 #include "app/sdl/windowed_runner.h"
 #include "app/user_folder.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/scene_io/component_registry.h"
 #include "platform/scene_io/state_dump.h"
 
@@ -38,7 +39,7 @@ int RunDemo(rp::RunOptions options) {
   // The user's own save folder, not a shared temp folder whose names anyone could claim first.
   const std::filesystem::path folder = options.userdir.empty() ? rp::DefaultUserFolder() : options.userdir;
   std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
+  rp::CreatePrivateFolders(folder, ignored);
   options.headless = true;
   options.frames = options.frames.value_or(kDemoFrames);
   if (options.input.empty()) {

@@ -2,7 +2,13 @@
 
 #include <SDL2/SDL.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+
+#include "platform/prefs/preference_store.h"
 
 namespace rp {
 
@@ -14,6 +20,13 @@ std::filesystem::path DefaultUserFolder() {
   }
   // No platform folder (no home directory): fall back to the working directory.
   return std::filesystem::current_path() / "rollpath-save";
+}
+
+std::string UserFolderProblem(const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (!CreatePrivateFolders(folder, ec)) return ec.message();
+  if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0) return std::strerror(errno);
+  return {};
 }
 
 std::filesystem::path DefaultContentFolder() {

@@ -16,8 +16,23 @@ void LoadingSceneTransition::OnFrame() {
   if (_slider->value() >= 95.0f) {
     HapticsManager::PlayLightImpact(engine());
     _slider->SetValue(100.0f);
-    engine().RequestLoad(engine().prefs().GetInt(keys::HighestIndex, 1));
+    engine().RequestLoad(LevelToLoad());
   }
+}
+
+// A save from a longer build list may name a level this build does not have: the highest level
+// there is stands in for it, and the stored value stays for a build that has it again.
+int LoadingSceneTransition::LevelToLoad() {
+  const int stored = engine().prefs().GetInt(keys::HighestIndex, 1);
+  const SceneSource* scenes = engine().sceneSource();
+  const int count = scenes ? scenes->SceneCount() : 0;
+  if (stored < count || count < 2) return stored;
+  if (!reportedMissingLevel_) {
+    LogError("stored \"HighestIndex\" " + std::to_string(stored) + " is not in the build list (" +
+             std::to_string(count) + " scenes); loading build index " + std::to_string(count - 1) + " instead");
+    reportedMissingLevel_ = true;
+  }
+  return count - 1;
 }
 
 }  // namespace rp

@@ -21,6 +21,11 @@ class LoadingSceneTransition : public Component {
         .Field("_skyboxCycleManager", &LoadingSceneTransition::_skyboxCycleManager,
                "the scene's sky clock (looked up)");
   }
+
+ private:
+  int LevelToLoad();
+
+  bool reportedMissingLevel_ = false;
 };
 
 }  // namespace rp

@@ -34,8 +34,6 @@ void Frame() {
   const float frameTime = rp::GameFrameTime((now - page.lastFrameMs) / 1000.0);
   page.lastFrameMs = now;
   const bool goOn = page.run->Frame(frameTime);
-  // A browser may end the page at any moment, so each change is saved by the end of its frame.
-  page.run->session().Save();
   std::fflush(nullptr);  // the frame's events reach the console now, not when a buffer fills
   if (goOn) return;
   emscripten_cancel_main_loop();

@@ -24,10 +24,14 @@ class EventLog {
   // Callers on the frame path test enabled() first, so a run without a log builds no JSON.
   // `event` gets "frame" and "kind" put first.
   void Write(long frame, std::string_view kind, const Json& fields = Json::object());
+  // Flushes and closes the file; false (with `error` set) when any of it did not reach the file.
+  bool Close(std::string& error);
 
  private:
   std::FILE* file_ = nullptr;
+  std::filesystem::path path_;
   std::string line_;
+  bool incomplete_ = false;
 };
 
 }  // namespace rp

@@ -6,7 +6,9 @@
 #include "app/runner/headless_audio.h"
 #include "app/runner/headless_haptics.h"
 #include "platform/haptics/haptics.h"
+#include "platform/prefs/preference_autosave.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/scene_io/json_depth.h"
 #include "platform/scene_io/state_dump.h"
 #include "platform/tween/tween_system.h"
 
@@ -30,6 +32,7 @@ GameSession::GameSession(const Settings& settings, EventLog& events) : events_(e
   engine.haptics().SetOutput(std::make_unique<HeadlessHaptics>(events_, engine.time()));
   engine.Service<Audio>().SetOutput(std::make_unique<HeadlessAudio>(events_, engine.time()));
   if (!settings.userDir.empty()) engine.SetPrefs(PreferenceStore(settings.userDir, engine.log()));
+  engine.Service<PreferenceAutosave>();
   auto scenes = std::make_unique<SceneFiles>(settings.contentDir, registry_);
   scenes_ = scenes.get();
   engine.SetSceneSource(std::move(scenes));
@@ -57,20 +60,27 @@ std::optional<int> GameSession::Resolve(const SceneChoice& choice, std::string& 
   for (int i = 0; i < scenes_->SceneCount(); ++i) {
     if (scenes_->SceneName(i) == choice.name) return i;
   }
-  error = "no scene named \"" + choice.name + "\" in the build list";
+  error = "no scene named \"" + Shortened(choice.name) + "\" in the build list";
   return std::nullopt;
 }
 
 bool GameSession::Start(int buildIndex) { return engine_->LoadNow(buildIndex); }
 
-void GameSession::Save() { engine_->prefs().Save(); }
+bool GameSession::Save() { return engine_->prefs().SaveNow(); }
 
 bool WriteDump(const std::filesystem::path& file, Engine& engine, const ComponentRegistry& registry,
                std::ostream& err) {
+  const Json dump = DumpState(engine, registry);
+  if (const std::string path = TooDeepPath(dump); !path.empty()) {
+    err << "rollpath: the dump " << file.string() << " is not written: it nests deeper than " << kMaxJsonDepth
+        << " levels at " << Shortened(path) << "\n";
+    return false;
+  }
   std::ofstream out(file, std::ios::binary);
-  out << DumpState(engine, registry).dump(2) << "\n";
+  out << dump.dump(2) << "\n";
+  out.close();
   if (out) return true;
-  err << "rollpath: cannot write the dump " << file.string() << "\n";
+  err << "rollpath: the dump " << file.string() << " could not be written completely\n";
   return false;
 }
 

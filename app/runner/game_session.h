@@ -37,8 +37,9 @@ class GameSession {
   std::optional<int> Resolve(const SceneChoice& choice, std::string& error) const;
   // Loads the first scene; false when it could not be built.
   bool Start(int buildIndex);
-  // Saves the preferences, as the game does when it quits or goes to the background.
-  void Save();
+  // Saves the preferences now, as the game does when it quits or goes to the background; false
+  // when the file could not be written.
+  bool Save();
 
  private:
   ComponentRegistry registry_;

@@ -3,6 +3,7 @@
 #include "app/runner/script_player.h"
 #include "app/user_folder.h"
 #include "platform/plugins/reward_calendar.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/scene_io/scene_error.h"
 
 namespace rp {
@@ -25,6 +26,10 @@ int PrepareRun(const RunOptions& options, PreparedRun& run, std::ostream& err) {
     if (!parsed.error.empty()) return err << "rollpath: " << parsed.error << "\n", 2;
     run.script = std::move(parsed.script);
   }
+  if (!options.userdir.empty()) {
+    if (const std::string problem = UserFolderProblem(options.userdir); !problem.empty())
+      return err << "rollpath: --userdir " << options.userdir.string() << " cannot be used: " << problem << "\n", 2;
+  }
   std::string error;
   if (!options.events.empty() && !run.events.Open(options.events, error)) {
     return err << "rollpath: " << error << "\n", 2;
@@ -46,12 +51,23 @@ int PrepareRun(const RunOptions& options, PreparedRun& run, std::ostream& err) {
   return 0;
 }
 
+// Everything is written that can be, and every part that could not be is named.
 int EndRun(const RunOptions& options, PreparedRun& run, std::ostream& err) {
   Engine& engine = run.session->engine();
   run.events.Write(engine.time().frameCount(), "quit");
-  run.session->Save();
-  if (!options.dump.empty() && !WriteDump(options.dump, engine, run.session->registry(), err)) return 1;
-  return 0;
+  int code = 0;
+  const bool saved = run.session->Save();
+  if (const int failed = engine.prefs().failedSaves(); failed > 0 || !saved) {
+    err << "rollpath: progress could not be saved to " << engine.prefs().FilePath().string() << " (" << failed
+        << (failed == 1 ? " save" : " saves") << " failed)\n";
+    code = 1;
+  }
+  if (!options.dump.empty() && !WriteDump(options.dump, engine, run.session->registry(), err)) code = 1;
+  if (std::string error; !run.events.Close(error)) {
+    err << "rollpath: " << error << "\n";
+    code = 1;
+  }
+  return code;
 }
 
 int ReportRun(Engine& engine, std::string_view how, std::ostream& out) {

@@ -26,8 +26,9 @@ struct PreparedRun {
 // list, 2 for a usage or script error (each with a line on `err`).
 int PrepareRun(const RunOptions& options, PreparedRun& run, std::ostream& err);
 
-// After the last frame: the closing event, the save and the dump. Returns 1 when the dump cannot
-// be written, else 0.
+// After the last frame: the closing event, the save, the dump and the end of the event log.
+// Returns 1 (with a line on `err` for each) when saves failed during the run or at its end, or the
+// dump or the event log could not be written completely; else 0.
 int EndRun(const RunOptions& options, PreparedRun& run, std::ostream& err);
 
 // The closing line ("ran N frames <how>; ...") and the exit code of a run that went to its end:

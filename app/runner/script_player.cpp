@@ -5,6 +5,7 @@
 
 #include "app/runner/game_session.h"
 #include "platform/scene_io/component_lookup.h"
+#include "platform/scene_io/json_depth.h"
 #include "platform/scene_io/load_context.h"
 #include "platform/scene_io/scene_error.h"
 #include "platform/ui/button.h"
@@ -44,23 +45,33 @@ Button* PressableButton(const Engine& engine, std::string_view name) {
   return nullptr;
 }
 
+// A number is a build index, anything else a scene name; both must be in the build list.
+std::string CheckLoad(const std::string& target, const GameSession& session) {
+  SceneChoice choice{std::nullopt, target};
+  if (std::all_of(target.begin(), target.end(), ::isdigit)) {
+    int index = 0;
+    if (std::from_chars(target.data(), target.data() + target.size(), index).ec != std::errc())
+      return "build index " + Shortened(target) + " is not in the build list";
+    choice.index = index;
+  }
+  std::string error;
+  return session.Resolve(choice, error) ? std::string() : error;
+}
+
 std::string CheckCommand(const ScriptCommand& command, const GameSession& session) {
   using Kind = ScriptCommand::Kind;
   if (command.kind == Kind::Call || command.kind == Kind::Set) {
     const Target target = SplitTarget(command.target);
     const TypeInfo* type = session.registry().Find(target.type);
-    if (!type) return "unknown component type \"" + target.type + "\"";
+    if (!type) return "unknown component type \"" + Shortened(target.type) + "\"";
     if (command.kind == Kind::Call && !type->FindOperation(target.member)) {
-      return type->name + " has no operation \"" + target.member + "\"";
+      return type->name + " has no operation \"" + Shortened(target.member) + "\"";
     }
     if (command.kind == Kind::Set && !type->FindField(target.member)) {
-      return type->name + " has no field \"" + target.member + "\"";
+      return type->name + " has no field \"" + Shortened(target.member) + "\"";
     }
   }
-  if (command.kind == Kind::Load && !std::all_of(command.target.begin(), command.target.end(), ::isdigit)) {
-    std::string error;
-    if (!session.Resolve({std::nullopt, command.target}, error)) return error;
-  }
+  if (command.kind == Kind::Load) return CheckLoad(command.target, session);
   return {};
 }
 
@@ -119,7 +130,7 @@ void ScriptPlayer::Set(const ScriptCommand& command) {
   if (!component) return Fail(command, "no active " + type.name);
   LoadContext context(session_.engine().world(), nullptr, fileName_ + ":" + std::to_string(command.line));
   try {
-    type.FindField(target.member)->load(component, Json::parse(command.value), context);
+    type.FindField(target.member)->load(component, ParseJsonLimited(command.value), context);
     context.ResolveAll();
   } catch (const SceneError& e) {
     return Fail(command, e.message());

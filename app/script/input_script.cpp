@@ -1,15 +1,22 @@
 #include "app/script/input_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/input/input.h"
+#include "platform/scene_io/json_depth.h"
 
 namespace rp {
 namespace {
@@ -77,7 +84,8 @@ bool IsIdentifier(std::string_view text) {
   return true;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Messages quote at most a few hundred characters of a line, however long it is.
+std::string Quoted(std::string_view text) { return "\"" + Shortened(text) + "\""; }
 
 // What went wrong on one line; thrown inside this file only, caught per line.
 struct LineError {
@@ -105,11 +113,25 @@ int ParseFinger(std::string_view text) {
   return finger;
 }
 
+// A number too small for a double reads as 0; one too large is no coordinate.
+double ParseCoordinate(std::string_view text) {
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const bool whole = end == text.data() + text.size();
+  if (error == std::errc::result_out_of_range && whole && std::strtod(std::string(text).c_str(), nullptr) == 0.0)
+    return 0.0;
+  if (error != std::errc() || !whole) throw LineError{"bad coordinate " + Quoted(text)};
+  return value;
+}
+
+// Any finite coordinate is taken; beyond the range of a float it is the largest float of its sign.
 glm::vec2 ParsePosition(std::string_view x, std::string_view y) {
-  const float fx = ParseNumber<float>(x, "coordinate");
-  const float fy = ParseNumber<float>(y, "coordinate");
+  const double fx = ParseCoordinate(x);
+  const double fy = ParseCoordinate(y);
   if (!std::isfinite(fx) || !std::isfinite(fy)) throw LineError{"bad coordinates " + Quoted(x) + " " + Quoted(y)};
-  return {fx, fy};
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  return {static_cast<float>(std::clamp(fx, -kLargest, kLargest)),
+          static_cast<float>(std::clamp(fy, -kLargest, kLargest))};
 }
 
 void CheckCount(const std::vector<std::string_view>& args, size_t least, size_t most, std::string_view usage) {
@@ -143,7 +165,13 @@ void ParseSet(std::string_view rest, ScriptCommand& command) {
   const std::string_view target = NextWord(rest);
   if (target.empty() || rest.empty()) throw LineError{"missing arguments: set TYPE.FIELD VALUE"};
   ParseMember(target, "set TYPE.FIELD VALUE", command);
-  if (!nlohmann::json::accept(rest)) throw LineError{"bad JSON value " + std::string(rest)};
+  try {
+    ParseJsonLimited(rest);
+  } catch (const JsonTooDeep& e) {
+    throw LineError{"JSON value " + std::string(e.what())};
+  } catch (const nlohmann::json::exception&) {
+    throw LineError{"bad JSON value " + Shortened(rest)};
+  }
   command.value = std::string(rest);
 }
 
@@ -204,6 +232,20 @@ class FingerCheck {
   std::array<int, Input::kMaxFingers> downSince_{};  // 0: not down
 };
 
+// Reads to the end, but never more than the size limit: a file that grows while it is read
+// counts as too large.
+bool ReadAll(int fd, std::string& text) {
+  char buffer[1 << 16];
+  while (true) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) return true;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    text.append(buffer, static_cast<size_t>(got));
+    if (text.size() > static_cast<size_t>(kMaxInputScriptBytes)) return false;
+  }
+}
+
 }  // namespace
 
 ParsedScript ParseInputScript(std::string_view text, std::string_view fileName) {
@@ -233,14 +275,25 @@ ParsedScript ParseInputScript(std::string_view text, std::string_view fileName) 
   return parsed;
 }
 
+// Only a regular file is read, so a pipe or a device can neither block the run nor fill memory; it
+// is opened without blocking for the same reason.
 ParsedScript LoadInputScript(const std::filesystem::path& file) {
-  std::error_code ignored;
-  std::ifstream in(file, std::ios::binary);
-  if (!in || std::filesystem::is_directory(file, ignored))
-    return {{}, file.string() + ": cannot read the input script"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseInputScript(text.str(), file.string());
+  const std::string name = file.string();
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (fd >= 0) ::close(fd);
+    return {{}, name + ": cannot read the input script"};
+  }
+  std::string problem;
+  if (!S_ISREG(info.st_mode)) problem = "not a regular file";
+  if (problem.empty() && info.st_size > kMaxInputScriptBytes) problem = "larger than 64 MB";
+  std::string text;
+  if (problem.empty() && !ReadAll(fd, text))
+    problem = text.size() > static_cast<size_t>(kMaxInputScriptBytes) ? "larger than 64 MB" : std::strerror(errno);
+  ::close(fd);
+  if (!problem.empty()) return {{}, name + ": cannot read the input script: " + problem};
+  return ParseInputScript(text, name);
 }
 
 std::vector<ScriptedTouch> TouchesOf(const InputScript& script) {

@@ -34,7 +34,9 @@ struct ParsedScript {
 };
 
 ParsedScript ParseInputScript(std::string_view text, std::string_view fileName);
+// Reads a regular file of at most kMaxInputScriptBytes.
 ParsedScript LoadInputScript(const std::filesystem::path& file);
+inline constexpr long kMaxInputScriptBytes = 64L << 20;
 
 // The script's touch commands, for a ScriptedTouchSource.
 std::vector<ScriptedTouch> TouchesOf(const InputScript& script);

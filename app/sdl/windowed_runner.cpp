@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -18,6 +19,7 @@
 #include "platform/haptics/haptics.h"
 #include "platform/input/scripted_touch_source.h"
 #include "platform/plugins/reward_calendar.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/render/reference_screen.h"
 
 namespace rp {
@@ -98,6 +100,24 @@ Run UseDevices(GameSession& session, SdlWindow& window, const InputScript& scrip
   return run;
 }
 
+// While saves fail the player is told on screen (a red bar across the top) and in the title, and
+// the game goes on.
+void ShowSaveState(Run& run, bool& shown) {
+  const bool failing = run.engine.prefs().failing();
+  if (failing != shown) {
+    SDL_SetWindowTitle(run.window.window(), failing ? "Rollpath - progress is not being saved" : "Rollpath");
+    shown = failing;
+  }
+  if (!failing) return;
+  SDL_Renderer* renderer = run.window.renderer();
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  const SDL_Rect bar{0, 0, width, std::max(6, height / 100)};
+  SDL_SetRenderDrawColor(renderer, 220, 40, 40, 255);
+  SDL_RenderFillRect(renderer, &bar);
+}
+
 }  // namespace
 
 struct WindowedRun::State {
@@ -115,6 +135,7 @@ struct WindowedRun::State {
   std::unique_ptr<FrameRenderer> renderer;
   std::unique_ptr<InputRecorder> recorder;
   bool fixedStep = false;
+  bool saveNoticeShown = false;
   FrameRateRequest rate;
   int startCode = 0;
   std::optional<int> exitCode;  // set by Finish
@@ -179,6 +200,7 @@ bool WindowedRun::Frame(float frameTime) {
   if (engine.quitRequested()) return false;
   engine.RunFrame(s.fixedStep ? 1.0f / kDefaultFrameRate : frameTime);
   if (s.recorder) s.recorder->Capture();
+  ShowSaveState(*s.run, s.saveNoticeShown);
   SDL_RenderPresent(s.window->renderer());
   return !s.Over();
 }

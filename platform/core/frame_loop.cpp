@@ -42,7 +42,10 @@ void FrameLoop::Run(FrameStage stage) {
     case FrameStage::Draw: e.Draw(); return;
     case FrameStage::EndOfFrameRoutines: e.routines_.ResumeEndOfFrame(e.time_.time_); return;
     case FrameStage::Removals: e.world_.FlushRemovals(); return;
-    case FrameStage::SceneLoad: e.ProcessLoad(); return;
+    case FrameStage::SceneLoad:
+      e.ProcessLoad();
+      StepServices(stage);
+      return;
     case FrameStage::SoundClock:
     case FrameStage::Presses:
     case FrameStage::Tweens:

@@ -48,7 +48,7 @@ inline constexpr std::array<FrameStageInfo, 14> kFrameOrder{{
     {FrameStage::Draw, "Draw", false},
     {FrameStage::EndOfFrameRoutines, "End-of-frame routines", false},
     {FrameStage::Removals, "Removals", false},
-    {FrameStage::SceneLoad, "Scene load", false},
+    {FrameStage::SceneLoad, "Scene load", true},
 }};
 
 constexpr bool IsServiceStage(FrameStage stage) {

@@ -7,6 +7,7 @@
 #include "platform/scene_io/component_lookup.h"
 #include "platform/scene_io/component_registry.h"
 #include "platform/scene_io/field_codecs.h"
+#include "platform/scene_io/json_depth.h"
 #include "platform/scene_io/json_template.h"
 #include "platform/scene_io/scene_error.h"
 #include "platform/scene_io/template_library.h"
@@ -217,7 +218,10 @@ Json ReadJsonFile(const std::filesystem::path& file, const std::string& displayN
   buffer << in.rdbuf();
   const std::string text = buffer.str();
   try {
-    return Json::parse(text);
+    return ParseJsonLimited(text);
+  } catch (const JsonTooDeep& e) {
+    throw SceneError(displayName, Shortened(e.path()),
+                     "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   } catch (const Json::parse_error& e) {
     throw SceneError(displayName, "", "not valid JSON at " + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0));
   }

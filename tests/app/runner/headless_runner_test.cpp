@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "platform/scene_io/describe.h"
@@ -54,7 +55,6 @@ const char* kRollScript = R"(# close the daily rewards, play, wait out the start
 160 down
 220 up
 230 call GameManager.ResetLevelProgress
-240 load 42
 250 quit
 )";
 
@@ -64,11 +64,10 @@ TEST(HeadlessRunner, PlaysAScriptAndReportsScenesLogsAndTheFinalState) {
   const std::string events = run.Events();
   EXPECT_NE(events.find(R"({"frame":0,"kind":"scene","index":2,"name":"Level 2"})"), std::string::npos) << events;
   EXPECT_NE(events.find(R"({"frame":230,"kind":"log","level":"info","text":"Game reset"})"), std::string::npos);
-  EXPECT_NE(events.find(R"("text":"Scene load: build index 42 is not in the build list)"), std::string::npos);
   EXPECT_NE(events.find(R"({"frame":250,"kind":"quit"})"), std::string::npos);
   const Json dump = run.Dump();
   EXPECT_EQ(dump["frame"], 250);
-  EXPECT_EQ(dump["scene"]["index"], 2) << "the bad index left the level in place";
+  EXPECT_EQ(dump["scene"]["index"], 2);
   EXPECT_EQ(dump["prefs"]["CurrentIndex"], 2);
   EXPECT_EQ(dump["prefs"]["HighestIndex"], 1);
   const Json* ball = run.Object(dump, "Ball");
@@ -110,6 +109,8 @@ TEST(HeadlessRunner, BadInputGetsAClearAnswerBeforeTheRun) {
       {{}, "0 down\n5 jump\n", 2, "script.txt:2:"},
       {{}, "0 call BallController.Fly\n", 2, "script.txt:1: BallController has no operation \"Fly\""},
       {{}, "0 set Nope.x 1\n", 2, "script.txt:1: unknown component type \"Nope\""},
+      {{}, "0 load 42\n", 2, "script.txt:1: build index 42 is not in the build list"},
+      {{}, "0 load 99999999999\n", 2, "script.txt:1: build index 99999999999 is not in the build list"},
       {{"--content", "/nonexistent"}, "", 1, "build.json: cannot open the file"},
       {{"--record", "session.txt"}, "", 2, "--record needs a window"},
   };
@@ -175,6 +176,63 @@ TEST(HeadlessRunner, TheMeterTestScenesWorkThroughTheirButtons) {
   }
   EXPECT_EQ(testers, 1) << "the tester survives and the new scene's copy removed itself";
   EXPECT_NEAR(fill, 5.0 - 0.5, 0.03) << "30 frames of 1/60 s drain 0.5, one physics step at a time";
+}
+
+TEST(HeadlessRunner, ARunThatCouldNotKeepItsRecordsEndsWithAnErrorThatSaysSo) {
+  struct Case {
+    const char* name;
+    std::function<std::vector<std::string>(HeadlessRun&)> setUp;
+    int exitCode;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"user folder is a file",
+       [](HeadlessRun& run) {
+         const auto file = run.folder.Write("taken", "x");
+         return std::vector<std::string>{"--userdir", file.string()};
+       },
+       2, "--userdir "},
+      {"saves fail all run long",
+       [](HeadlessRun& run) {
+         run.folder.Write("user/prefs.json.tmp/inside", "x");
+         return std::vector<std::string>{};
+       },
+       1, "progress could not be saved to "},
+      {"event log on a full disk",
+       [](HeadlessRun&) {
+         return std::vector<std::string>{"--events", "/dev/full"};
+       },
+       1, "the event log /dev/full could not be written completely"},
+      {"dump on a full disk",
+       [](HeadlessRun&) {
+         return std::vector<std::string>{"--dump", "/dev/full"};
+       },
+       1, "the dump /dev/full could not be written completely"},
+  };
+  for (const Case& c : cases) {
+    HeadlessRun run;
+    std::vector<std::string> args = c.setUp(run);
+    args.insert(args.end(), {"--scene", "1", "--frames", "3"});
+    EXPECT_EQ(run.Go(args), c.exitCode) << c.name << ": " << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+  }
+}
+
+TEST(HeadlessRunner, AStoredHighestLevelBeyondTheBuildListLoadsTheHighestThereIsOnce) {
+  HeadlessRun run;
+  run.folder.Write("user/prefs.json", R"({"HighestIndex": 40})");
+  ASSERT_EQ(run.Go({"--frames", "300"}), 0) << run.err;
+  const std::string events = run.Events();
+  auto count = [&](const std::string& part) {
+    size_t n = 0;
+    for (size_t at = events.find(part); at != std::string::npos; at = events.find(part, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("\"HighestIndex\\\" 40 is not in the build list"), 1u) << events;
+  EXPECT_EQ(count(R"("pattern":"LightImpact")"), 1u);
+  const Json dump = run.Dump();
+  EXPECT_EQ(dump["scene"]["index"], 9) << "the last scene of the build list";
+  EXPECT_EQ(dump["prefs"]["HighestIndex"], 40) << "the stored value is kept";
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "app/script/input_script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <limits>
 
 #include "tests/support/temp_folder.h"
 
@@ -133,6 +137,7 @@ TEST(InputScript, BadLinesNameFileLineAndProblem) {
       {"0 set Ball.speed [1, 2", 1, "bad JSON value [1, 2"},
       {"0 set Ball.speed 1 2", 1, "bad JSON value 1 2"},
       {"0 set Label.text \"open", 1, "bad JSON value \"open"},
+      {"0 set Ball.speed " + std::string(100000, '['), 1, "JSON value nested deeper than 256 levels at /0/0/0/0/"},
       {"0 press   # nothing to press", 1, "missing arguments: press NAME"},
       {"0 load", 1, "missing arguments: load N|NAME"},
       {"0 down\n1 down 0 5 5", 2, "finger 0 is already down (since line 1)"},
@@ -161,6 +166,53 @@ TEST(InputScript, LoadsFromFileAndNamesAFileItCannotRead) {
   for (const auto& unreadable : {folder.path() / "missing.txt", folder.path()}) {
     EXPECT_EQ(LoadInputScript(unreadable).error, unreadable.string() + ": cannot read the input script");
   }
+}
+
+TEST(InputScript, AnyFiniteCoordinateIsTaken) {
+  const float largest = std::numeric_limits<float>::max();
+  const struct {
+    const char* text;
+    glm::vec2 position;
+  } cases[] = {
+      {"0 down 1e-50 5", {0.0f, 5.0f}},
+      {"0 down 1e-400 -2.5", {0.0f, -2.5f}},
+      {"0 down 1e300 -1e300", {largest, -largest}},
+      {"0 down -0 360", {0.0f, 360.0f}},
+  };
+  for (const auto& c : cases) {
+    const ParsedScript parsed = ParseInputScript(c.text, "play.txt");
+    ASSERT_EQ(parsed.error, "") << c.text;
+    EXPECT_EQ(parsed.script.commands.at(0).position, c.position) << c.text;
+  }
+}
+
+TEST(InputScript, AMessageQuotesOnlyTheStartOfAHugeLine) {
+  const std::string word(10'000'000, 'x');
+  for (const std::string& line : {"0 " + word, "0 call " + word, "0 set A.b " + word, "0 down 1 " + word}) {
+    const ParsedScript parsed = ParseInputScript(line, "play.txt");
+    EXPECT_NE(parsed.error, "");
+    EXPECT_LT(parsed.error.size(), 400u) << parsed.error.substr(0, 60);
+  }
+}
+
+TEST(InputScript, ReadsOnlyRegularFilesUpToTheSizeLimitWithoutBlocking) {
+  testing::TempFolder folder;
+  const std::filesystem::path pipe = folder.path() / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::filesystem::path huge = folder.Write("huge.txt", "");
+  std::filesystem::resize_file(huge, kMaxInputScriptBytes + 1);
+  const std::filesystem::path atLimit = folder.Write("limit.txt", "0 quit\n");
+  std::filesystem::resize_file(atLimit, kMaxInputScriptBytes);  // the rest are blank bytes the parser rejects
+  const struct {
+    std::filesystem::path file;
+    std::string problem;
+  } cases[] = {
+      {pipe, ": cannot read the input script: not a regular file"},
+      {"/dev/zero", ": cannot read the input script: not a regular file"},
+      {huge, ": cannot read the input script: larger than 64 MB"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LoadInputScript(c.file).error, c.file.string() + c.problem);
+  EXPECT_EQ(LoadInputScript(atLimit).error.find("larger than"), std::string::npos) << "the limit itself is allowed";
 }
 
 }  // namespace

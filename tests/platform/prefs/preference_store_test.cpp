@@ -1,6 +1,7 @@
 #include "platform/prefs/preference_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -139,10 +140,15 @@ TEST_F(PreferenceStoreTest, SaveWritesOnlyAfterAChange) {
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(StoredValue("Coins"), 2);
   }
-  folder.Write("prefs.json", handEdited);
+  // Laid out differently, the same content keeps its check.
+  std::string relaidOut = folder.Read("prefs.json");
+  for (size_t at = relaidOut.find("\n  "); at != std::string::npos; at = relaidOut.find("\n  "))
+    relaidOut.replace(at, 3, " ");
+  folder.Write("prefs.json", relaidOut);
   PreferenceStore loaded = Open();
   EXPECT_TRUE(loaded.Save());
-  EXPECT_EQ(folder.Read("prefs.json"), handEdited) << "nothing was set since the load";
+  EXPECT_EQ(folder.Read("prefs.json"), relaidOut) << "nothing was set since the load";
+  EXPECT_TRUE(lines.empty());
 }
 
 TEST_F(PreferenceStoreTest, MemoryOnlyStoreTouchesNoFile) {
@@ -184,7 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"StringValue", R"({"Coins": 1, "Keys": "2"})", R"("Keys" holds "2")"},
                       DamagedCase{"BoolValue", R"({"Keys": true})", R"("Keys" holds true)"},
                       DamagedCase{"NullValue", R"({"Keys": null})", R"("Keys" holds null)"},
-                      DamagedCase{"NestedValue", R"({"Keys": {"n": 1}})", R"("Keys" holds {"n":1})"},
+                      DamagedCase{"NestedValue", R"({"Keys": {"n": 1}})", R"("Keys" holds an object)"},
+                      DamagedCase{"DeeplyNested", R"({"Keys": )" + std::string(100000, '['), "nested deeper than 256"},
+                      DamagedCase{"WrongCheck", R"({"#check": "crc32 00000000", "Coins": 5})", "integrity check"},
+                      DamagedCase{"CheckNotText", R"({"#check": 5, "Coins": 5})", "not the integrity check"},
                       DamagedCase{"Fraction", R"({"Keys": 1.5})", "not an integer"},
                       DamagedCase{"WholeFloat", R"({"Keys": 2.0})", "not an integer"},
                       DamagedCase{"AboveRange", R"({"Keys": 2147483648})", "2147483648, outside the 32-bit range"},
@@ -334,6 +343,135 @@ TEST_F(PreferenceStoreTest, SaveListenerHearsOnlySavesThatWroteTheFile) {
   fs::remove_all(folder.path() / "prefs.json.tmp");
   EXPECT_TRUE(store.Save());
   EXPECT_EQ(heard, 2);
+}
+
+// A save as the game leaves it, with its backup from the save before.
+PreferenceStore::Map SaveTwice(const TempFolder& folder, Log& log) {
+  PreferenceStore store(folder.path(), log);
+  const PreferenceStore::Map progress{{"AudioSettings", 1},    {"Coins", 1234},      {"CurrentIndex", 7},
+                                      {"HapticSettings", 0},   {"HighestIndex", 12}, {"Keys", 2},
+                                      {"SelectedSkinIndex", 3}};
+  for (const auto& [key, value] : progress) store.SetInt(key, value - 1);
+  store.SaveNow();
+  for (const auto& [key, value] : progress) store.SetInt(key, value);
+  store.SaveNow();
+  return progress;
+}
+
+TEST_F(PreferenceStoreTest, EverySingleBitFlipOfARealSaveIsDetectedAndTheBackupUsed) {
+  PreferenceStore::Map previous;
+  for (const auto& [key, value] : SaveTwice(folder, log)) previous[key] = value - 1;
+  const std::string good = folder.Read("prefs.json");
+  const std::string backup = folder.Read("prefs.json.bak");
+  size_t flips = 0, detected = 0;
+  for (size_t byte = 0; byte < good.size(); ++byte) {
+    for (int bit = 0; bit < 8; ++bit) {
+      TempFolder trial;
+      std::string flipped = good;
+      flipped[byte] = static_cast<char>(flipped[byte] ^ (1 << bit));
+      trial.Write("prefs.json", flipped);
+      trial.Write("prefs.json.bak", backup);
+      lines.clear();
+      const PreferenceStore store(trial.path(), log);
+      ++flips;
+      const bool caught =
+          CountOf(LogLevel::Error) == 1 && trial.Read("prefs.json.damaged") == flipped && store.Entries() == previous;
+      detected += caught;
+      EXPECT_TRUE(caught) << "byte " << byte << " bit " << bit;
+    }
+  }
+  EXPECT_EQ(detected, flips);
+  RecordProperty("single_bit_flips", std::to_string(detected) + " of " + std::to_string(flips) + " detected");
+}
+
+TEST_F(PreferenceStoreTest, AnOldSaveWithoutTheCheckIsReadOnceAndWrittenAgainWithIt) {
+  const std::string old = R"({"Coins": 40, "HighestIndex": 3})";
+  folder.Write("prefs.json", old);
+  {
+    PreferenceStore store = Open();
+    EXPECT_EQ(store.GetInt("Coins"), 40);
+    EXPECT_TRUE(store.SaveNow());
+  }
+  const std::string rewritten = folder.Read("prefs.json");
+  EXPECT_NE(rewritten.find(PreferenceStore::kCheckKey), std::string::npos) << rewritten;
+  EXPECT_EQ(folder.Read("prefs.json.bak"), old);
+  PreferenceStore again = Open();
+  EXPECT_EQ(again.Entries(), (PreferenceStore::Map{{"Coins", 40}, {"HighestIndex", 3}}));
+  EXPECT_TRUE(again.SaveNow());
+  EXPECT_EQ(folder.Read("prefs.json"), rewritten) << "a checked file is not written again";
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(PreferenceStoreTest, ADamagedBackupBesideAGoodSaveIsReportedAndReplacedByTheNextSave) {
+  SaveTwice(folder, log);
+  const std::string good = folder.Read("prefs.json");
+  folder.Write("prefs.json.bak", R"({"Coins": 3, "#check": "crc32 12345678"})");
+  PreferenceStore store = Open();
+  EXPECT_EQ(store.GetInt("Coins"), 1234);
+  EXPECT_TRUE(Logged(LogLevel::Error, {PathOf("prefs.json.bak"), "integrity check", PathOf("prefs.json.bak.damaged")}));
+  store.SaveAtFrameEnd();
+  EXPECT_EQ(folder.Read("prefs.json.bak"), good) << "the next save leaves a good backup";
+  EXPECT_EQ(Open().GetInt("Coins"), 1234);
+}
+
+TEST_F(PreferenceStoreTest, TheFileIsForThisUserAloneAndSoAreTheFoldersItMakes) {
+  const mode_t oldMask = ::umask(0);
+  fs::permissions(folder.path(), fs::perms(0755));
+  const fs::path userFolder = folder.path() / "made" / "user";
+  PreferenceStore store(userFolder, log);
+  store.SetInt("Coins", 1);
+  ASSERT_TRUE(store.Save());
+  ::umask(oldMask);
+  auto mode = [](const fs::path& path) { return static_cast<int>(fs::status(path).permissions() & fs::perms::all); };
+  EXPECT_EQ(mode(userFolder / "prefs.json"), 0600);
+  EXPECT_EQ(mode(userFolder), 0700);
+  EXPECT_EQ(mode(folder.path() / "made"), 0700);
+  EXPECT_EQ(mode(folder.path()), 0755) << "a folder that was there keeps its mode";
+}
+
+TEST_F(PreferenceStoreTest, AFolderNamedRelativeToTheWorkingFolderIsMade) {
+  const fs::path before = fs::current_path();
+  fs::current_path(folder.path());
+  std::error_code ec;
+  const bool made = CreatePrivateFolders("user", ec);
+  const bool madeTwoDeep = CreatePrivateFolders("saves/user", ec);
+  fs::current_path(before);
+  EXPECT_TRUE(made && madeTwoDeep) << ec.message();
+  EXPECT_TRUE(fs::is_directory(folder.path() / "user"));
+  EXPECT_TRUE(fs::is_directory(folder.path() / "saves" / "user"));
+}
+
+TEST_F(PreferenceStoreTest, DeferredSavesWaitForTheFrameEndWhichWritesOnlyAfterAChange) {
+  PreferenceStore store = Open();
+  store.DeferSavesToFrameEnd();
+  store.SetInt("Coins", 1);
+  EXPECT_TRUE(store.Save());
+  EXPECT_FALSE(Exists("prefs.json"));
+  store.SaveAtFrameEnd();
+  EXPECT_EQ(StoredValue("Coins"), 1);
+  folder.Write("prefs.json", "left alone");
+  store.SaveAtFrameEnd();
+  EXPECT_EQ(folder.Read("prefs.json"), "left alone");
+}
+
+TEST_F(PreferenceStoreTest, FailingFrameEndSavesAreLoggedOnceAndTriedAgainAfterTheNextChange) {
+  PreferenceStore store = Open();
+  folder.Write("prefs.json.tmp/inside", "x");
+  store.SetInt("Coins", 1);
+  for (int frame = 0; frame < 3; ++frame) store.SaveAtFrameEnd();
+  EXPECT_EQ(store.failedSaves(), 1);
+  EXPECT_TRUE(store.failing());
+  store.SetInt("Coins", 2);
+  store.SaveAtFrameEnd();
+  EXPECT_EQ(store.failedSaves(), 2);
+  EXPECT_EQ(CountOf(LogLevel::Error), 1u);
+  fs::remove_all(folder.path() / "prefs.json.tmp");
+  store.SaveAtFrameEnd();
+  EXPECT_EQ(store.failedSaves(), 2) << "no change since the last failure: it waits";
+  EXPECT_TRUE(store.SaveNow());
+  EXPECT_FALSE(store.failing());
+  EXPECT_EQ(StoredValue("Coins"), 2);
+  EXPECT_TRUE(Logged(LogLevel::Info, {"works again"}));
 }
 
 }  // namespace

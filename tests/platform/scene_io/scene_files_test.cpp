@@ -104,12 +104,16 @@ TEST_F(SceneFilesTest, TemplatesResolveTheirOwnPathsAndTakeOverridesFromTheScene
 }
 
 TEST_F(SceneFilesTest, BadDataIsReportedWithFileAndJsonPathAndNothingIsLeftBehind) {
-  // Deep enough to overflow the builder's stack if nothing stopped it.
-  std::string deep = R"({"objects": [)";
-  for (int i = 0; i < 10000; ++i) deep += R"({"name": "n", "children": [)";
-  deep += R"({"name": "leaf"})";
-  for (int i = 0; i < 10000; ++i) deep += "]}";
-  deep += "]}";
+  auto nested = [](int levels) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
+    text += R"({"name": "leaf"})";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text + "]}";
+  };
+  // Deep enough to overflow the parser's and the builder's stacks if nothing stopped them.
+  const std::string deep = nested(100000);
+  const std::string deepObjects = nested(101);
   content.Write("templates/loop.json", R"({"template": "templates/loop.json"})");
   content.Write("templates/broken.json",
                 R"({"name": "B", "components": [{"type": "Slider", "fields": {"value": "x"}}]})");
@@ -138,12 +142,15 @@ TEST_F(SceneFilesTest, BadDataIsReportedWithFileAndJsonPathAndNothingIsLeftBehin
        "class-level field"},
       {"{\"objects\": [\n  {\"name\": }\n]}", "scenes/main.json: not valid JSON at line 2, column 12"},
       {deep.c_str(), "scenes/main.json at /objects/0/children/0/children/0/"},
-      {deep.c_str(), "objects nest deeper than 100 levels"},
+      {deep.c_str(), "nested deeper than 256 levels"},
+      {deepObjects.c_str(), "objects nest deeper than 100 levels"},
   };
   for (const Case& c : cases) {
-    EXPECT_NE(Load(c.scene).find(c.expected), std::string::npos) << c.scene << "\n got: " << Load(c.scene);
+    const std::string error = Load(c.scene);
+    EXPECT_NE(error.find(c.expected), std::string::npos) << std::string(c.scene).substr(0, 200) << "\n got: " << error;
     EXPECT_TRUE(engine.objects().empty()) << c.scene;
   }
+  EXPECT_LT(Load(deep).size(), 500u) << "the path in the message is cut short";
 }
 
 TEST(BuildList, ProblemsNameTheBuildListAndTheEntry) {
