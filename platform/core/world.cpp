@@ -55,7 +55,6 @@ Component& World::AddComponent(SceneObject& object, std::unique_ptr<Component> o
   c.attachOrder_ = ++attachCount_;
   object.components_.push_back(std::move(owned));
   components_.push_back(&c);
-  waitingFirstFrame_.push_back(c.handle_);
   if (object.awake_ && object.activeInHierarchy_) {
     Create(c);
     Enable(c);
@@ -135,6 +134,10 @@ void World::RefreshActivation(SceneObject& object) {
 void World::Enable(Component& c) {
   if (c.live_ || !c.enabled_ || !c.created_ || !c.object_->activeInHierarchy_) return;
   c.live_ = true;
+  if (!c.started_ && !c.queuedFirstFrame_) {
+    c.queuedFirstFrame_ = true;
+    waitingFirstFrame_.push_back(c.handle_);
+  }
   Guard(c, Hook::Enabled, [&] { c.OnEnabled(); });
 }
 
@@ -205,41 +208,46 @@ void World::RunPhysicsHooks() {
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
     Component& c = *components_[i];
-    if (c.started_ && c.live_) Guard(c, Hook::PhysicsStep, [&] { c.OnPhysicsStep(); });
+    if (c.started_ && c.live_ && !c.noPhysicsHook_) Guard(c, Hook::PhysicsStep, [&] { c.OnPhysicsStep(); });
   }
 }
 
-// Walks only the components still waiting, so a frame costs nothing for those long started.
+// Walks only the components enabled since the last time that have not had their first frame: a
+// component joins the list when it goes live, and one disabled again before its turn leaves it
+// until it is enabled once more.
 void World::RunFirstFrames() {
-  const size_t count = waitingFirstFrame_.size();
-  size_t kept = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const Handle h = waitingFirstFrame_[i];
+  firstFramesDue_.clear();
+  for (Handle h : waitingFirstFrame_) {
     Component* c = componentSlots_.Get(h);
-    if (!c || c->started_) continue;
-    if (!c->live_) {
-      waitingFirstFrame_[kept++] = h;
-      continue;
-    }
+    if (!c) continue;
+    c->queuedFirstFrame_ = false;
+    if (!c->started_ && c->live_) firstFramesDue_.push_back({c->attachOrder_, h});
+  }
+  waitingFirstFrame_.clear();
+  std::sort(firstFramesDue_.begin(), firstFramesDue_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [order, h] : firstFramesDue_) {
+    Component* c = componentSlots_.Get(h);
+    if (!c || c->started_ || !c->live_) continue;
     c->started_ = true;
     Guard(*c, Hook::FirstFrame, [&] { c->OnFirstFrame(); });
   }
-  waitingFirstFrame_.erase(waitingFirstFrame_.begin() + static_cast<std::ptrdiff_t>(kept),
-                           waitingFirstFrame_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void World::RunFrameHooks() {
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
     Component& c = *components_[i];
-    if (c.started_ && c.live_) Guard(c, Hook::Frame, [&] { c.OnFrame(); });
+    if (c.started_ && c.live_ && !c.noFrameHook_) Guard(c, Hook::Frame, [&] { c.OnFrame(); });
   }
 }
 
 // ---- removal ---------------------------------------------------------------------------------
 
-// Frees what DestroyNow or DiscardHeld took out of the handle tables.
+// Frees what DestroyNow or DiscardHeld took out of the handle tables. Called once after a whole
+// batch of removals, so removing many objects costs time in proportion to their number.
 void World::DropDeadEntries() {
+  deadEntries_ = false;
   std::erase_if(components_, [&](Component* c) { return componentSlots_.Get(c->handle_) != c; });
   std::erase_if(objects_, [&](const auto& o) { return objectSlots_.Get(o->handle_) != o.get(); });
 }
@@ -269,7 +277,7 @@ void World::DestroyNow(SceneObject& root) {
     o->removalRequested_ = true;
     o->awake_ = false;
   }
-  DropDeadEntries();
+  deadEntries_ = true;
 }
 
 void World::FlushRemovals() {
@@ -290,6 +298,7 @@ void World::FlushRemovals() {
       if (SceneObject* o = ObjectAt(h)) DestroyNow(*o);
     }
   }
+  if (deadEntries_) DropDeadEntries();
 }
 
 void World::DiscardHold() {
@@ -333,6 +342,7 @@ void World::CommitLoad(int buildIndex) {
   for (Handle h : oldRoots) {
     if (SceneObject* root = ObjectAt(h)) DestroyNow(*root);
   }
+  DropDeadEntries();
   sceneIndex_ = buildIndex;
   for (Handle h : held_) {
     if (SceneObject* o = ObjectAt(h)) o->sceneIndex_ = buildIndex;

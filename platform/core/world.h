@@ -139,9 +139,11 @@ class World {
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;     // creation order; hooks run in this order
-  std::vector<Handle> waitingFirstFrame_;  // creation order; those whose first frame has not run
-  std::vector<Handle> held_;               // made during a hold, not yet woken
+  std::vector<Handle> waitingFirstFrame_;  // gone live since the last first-frame stage, not yet started
+  std::vector<std::pair<uint64_t, Handle>> firstFramesDue_;  // this stage's, by creation order
+  std::vector<Handle> held_;                                 // made during a hold, not yet woken
   int holdDepth_ = 0;
+  bool deadEntries_ = false;  // removed objects still in objects_ and components_
 
   struct DelayedRemoval {
     Handle object;
