@@ -1,8 +1,9 @@
 // Drawing the heaviest shipped level in play (see ScriptedPlay) into memory with the software
 // path, in the frame's own draw stage, at the reference size and two larger phone sizes: time per
-// drawn picture (the goal at 720 x 1280 is at most 1.2 ms), and heap blocks per whole frame, drawing
-// included, counted at malloc, calloc, realloc and operator new (the goal is none). Frames that load
-// a scene are left out.
+// drawn picture (the goal at 720 x 1280 is at most 1.2 ms), beside the same frame handed to SDL's
+// geometry path as the window does (the goal is at least twice as fast); and heap blocks per whole
+// frame, drawing included, counted at malloc, calloc, realloc and operator new (the goal is none).
+// Frames that load a scene are left out.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -29,22 +30,30 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// Draws each frame into memory, to the end, and keeps the time it took.
+// Draws each frame into memory, to the end, and keeps the time it took; then, untimed by the
+// frame, draws the same frame again through SDL's geometry path and keeps that time too.
 class TimedPicture : public Renderer {
  public:
-  TimedPicture(int width, int height) : picture(width, height), drawer_(picture.renderer()) {}
+  TimedPicture(int width, int height)
+      : picture(width, height), ours_(picture.renderer(), picture.surface()), sdl_(picture.renderer()) {}
   OffscreenFrame picture;
-  double seconds = 0.0;
+  double seconds = 0.0, sdlSeconds = 0.0;
+  bool compare = false;
 
   void Draw(Engine& engine) override {
-    const auto start = std::chrono::steady_clock::now();
-    drawer_.Draw(engine);
-    SDL_RenderFlush(picture.renderer());
-    seconds = Seconds(start);
+    seconds = Time(ours_, engine);
+    if (compare) sdlSeconds = Time(sdl_, engine);
   }
 
  private:
-  FrameRenderer drawer_;
+  double Time(FrameRenderer& drawer, Engine& engine) {
+    const auto start = std::chrono::steady_clock::now();
+    drawer.Draw(engine);
+    SDL_RenderFlush(picture.renderer());
+    return Seconds(start);
+  }
+
+  FrameRenderer ours_, sdl_;
 };
 
 // The heaviest level in play, drawn in every frame from its first play on.
@@ -60,17 +69,21 @@ struct DrawnPlay {
 void BM_SoftwareFrame(benchmark::State& state) {
   DrawnPlay drawn(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!drawn.play) return state.SkipWithError(drawn.picture.picture.error().c_str());
-  double seconds = 0.0, frames = 0.0;
+  drawn.picture.compare = true;
+  double seconds = 0.0, sdlSeconds = 0.0, frames = 0.0;
   for (auto _ : state) {
     if (drawn.play->Step() == Kind::Load) {
       state.SetIterationTime(0.0);
       continue;
     }
     seconds += drawn.picture.seconds;
+    sdlSeconds += drawn.picture.sdlSeconds;
     frames += 1;
     state.SetIterationTime(drawn.picture.seconds);
   }
   state.counters["ms_per_frame"] = seconds * 1e3 / std::max(1.0, frames);
+  state.counters["sdl_ms_per_frame"] = sdlSeconds * 1e3 / std::max(1.0, frames);
+  state.counters["times_faster_than_sdl"] = sdlSeconds / std::max(1e-12, seconds);
 }
 BENCHMARK(BM_SoftwareFrame)
     ->Args({720, 1280})

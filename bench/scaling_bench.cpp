@@ -147,7 +147,7 @@ Figures Measure(const fs::path& content, int level) {
   for (int i = 0; i < kFrames; ++i) engine.RunFrame(kFrame);
   f.frame = Since(start) / kFrames;
   OffscreenFrame picture(720, 1280);
-  FrameRenderer drawer(picture.renderer());
+  FrameRenderer drawer(picture.renderer(), picture.surface());
   drawer.Draw(engine);
   for (int i = 0; i < kDrawn; ++i) {
     engine.RunFrame(kFrame);
