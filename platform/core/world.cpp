@@ -55,6 +55,8 @@ Component& World::AddComponent(SceneObject& object, std::unique_ptr<Component> o
   c.attachOrder_ = ++attachCount_;
   object.components_.push_back(std::move(owned));
   components_.push_back(&c);
+  frameHooks_.push_back(&c);
+  physicsHooks_.push_back(&c);
   if (object.awake_ && object.activeInHierarchy_) {
     Create(c);
     Enable(c);
@@ -203,13 +205,23 @@ SceneObject* World::FindByPath(std::string_view path) const {
 
 // ---- frame stages ----------------------------------------------------------------------------
 
-// The count is taken first: components made during a stage wait for the next frame.
-void World::RunPhysicsHooks() {
-  const size_t count = components_.size();
+// The count is taken first: components made during a stage wait for the next frame. A component
+// found to have no hook of its own leaves the list, so the stage walks only those that have one.
+template <class Call>
+void World::RunHooks(std::vector<Component*>& list, bool Component::*noHook, Hook hook, Call call) {
+  const size_t count = list.size();
+  size_t kept = 0;
   for (size_t i = 0; i < count; ++i) {
-    Component& c = *components_[i];
-    if (c.started_ && c.live_ && !c.noPhysicsHook_) Guard(c, Hook::PhysicsStep, [&] { c.OnPhysicsStep(); });
+    Component& c = *list[i];
+    if (c.*noHook) continue;
+    list[kept++] = &c;
+    if (c.started_ && c.live_) Guard(c, hook, [&] { call(c); });
   }
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void World::RunPhysicsHooks() {
+  RunHooks(physicsHooks_, &Component::noPhysicsHook_, Hook::PhysicsStep, [](Component& c) { c.OnPhysicsStep(); });
 }
 
 // Walks only the components enabled since the last time that have not had their first frame: a
@@ -235,11 +247,7 @@ void World::RunFirstFrames() {
 }
 
 void World::RunFrameHooks() {
-  const size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component& c = *components_[i];
-    if (c.started_ && c.live_ && !c.noFrameHook_) Guard(c, Hook::Frame, [&] { c.OnFrame(); });
-  }
+  RunHooks(frameHooks_, &Component::noFrameHook_, Hook::Frame, [](Component& c) { c.OnFrame(); });
 }
 
 // ---- removal ---------------------------------------------------------------------------------
@@ -248,7 +256,10 @@ void World::RunFrameHooks() {
 // batch of removals, so removing many objects costs time in proportion to their number.
 void World::DropDeadEntries() {
   deadEntries_ = false;
-  std::erase_if(components_, [&](Component* c) { return componentSlots_.Get(c->handle_) != c; });
+  const auto dead = [&](Component* c) { return componentSlots_.Get(c->handle_) != c; };
+  std::erase_if(components_, dead);
+  std::erase_if(frameHooks_, dead);
+  std::erase_if(physicsHooks_, dead);
   std::erase_if(objects_, [&](const auto& o) { return objectSlots_.Get(o->handle_) != o.get(); });
 }
 
