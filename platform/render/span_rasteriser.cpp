@@ -24,6 +24,15 @@ int64_t FloorDiv(int64_t n, int64_t d) {
 
 int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
 
+// The same as CeilDiv for d > 0, by way of a floating-point guess (several times quicker than a
+// 64-bit integer division) that is then set right exactly.
+int64_t QuickCeilDiv(int64_t n, int64_t d) {
+  auto q = static_cast<int64_t>(std::ceil(static_cast<double>(n) / static_cast<double>(d)));
+  while (q * d < n) ++q;
+  while ((q - 1) * d >= n) --q;
+  return q;
+}
+
 int32_t FloorDiv32(int32_t n, int32_t d) {
   const int32_t q = n / d;
   return (n % d != 0 && n < 0) ? q - 1 : q;
@@ -42,7 +51,7 @@ class EdgeWalk {
     denominator_ = kSub * dy;
     // A pixel's centre xc lies at or right of the edge when (xc - x(yc)) * dy >= 0.
     const int64_t numerator = (row * kSub + kHalf - top.y) * dx + (top.x - kHalf) * dy;
-    column_ = CeilDiv(numerator, denominator_);
+    column_ = QuickCeilDiv(numerator, denominator_);
     remainder_ = column_ * denominator_ - numerator;
     // kSub cancels out of the step, and corners are bounded well inside 32 bits, where division is
     // cheaper.
@@ -113,9 +122,10 @@ void SpanRasteriser::FillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Rgba8 c
   Point v[3];
   if (color.a == 0 || !Snap(a, v[0]) || !Snap(b, v[1]) || !Snap(c, v[2])) return;
   std::sort(v, v + 3, [](Point p, Point q) { return p.y != q.y ? p.y < q.y : p.x < q.x; });
+  const int64_t lowX = std::min({v[0].x, v[1].x, v[2].x}), highX = std::max({v[0].x, v[1].x, v[2].x});
+  if (highX < left_ * kSub || lowX >= right_ * kSub) return;  // wholly beside the clip
   const int64_t cross = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x);
   if (cross == 0) return;
-  const bool middleOnRight = cross > 0;
   const uint32_t packed = Blend(0, color, target_);
   const int64_t firstRow = std::max<int64_t>(FirstRowAtOrBelow(v[0].y), top_);
   const int64_t lastRow = std::min<int64_t>(FirstRowAtOrBelow(v[2].y), bottom_);
@@ -125,13 +135,22 @@ void SpanRasteriser::FillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Rgba8 c
   const int64_t middleRow = FirstRowAtOrBelow(v[1].y);
   const bool upper = firstRow < middleRow;
   EdgeWalk shortEdge = upper ? EdgeWalk(v[0], v[1], firstRow) : EdgeWalk(v[1], v[2], firstRow);
-  for (int64_t row = firstRow; row < lastRow; ++row) {
-    if (upper && row == middleRow) shortEdge = EdgeWalk(v[1], v[2], row);
-    const int64_t from = middleOnRight ? longEdge.column() : shortEdge.column();
-    const int64_t to = middleOnRight ? shortEdge.column() : longEdge.column();
-    const int x0 = static_cast<int>(std::max<int64_t>(from, left_));
-    const int x1 = static_cast<int>(std::min<int64_t>(to, right_));
-    if (x0 < x1) FillSpan(static_cast<int>(row), x0, x1, color, packed);
+  const bool middleOnRight = cross > 0;
+  const EdgeWalk& leftEdge = middleOnRight ? longEdge : shortEdge;
+  const EdgeWalk& rightEdge = middleOnRight ? shortEdge : longEdge;
+  const bool opaque = color.a == 255;
+  uint32_t* row = target_.pixels + firstRow * target_.pitch;
+  for (int64_t y = firstRow; y < lastRow; ++y, row += target_.pitch) {
+    if (upper && y == middleRow) shortEdge = EdgeWalk(v[1], v[2], y);
+    const int64_t x0 = std::max<int64_t>(leftEdge.column(), left_);
+    const int64_t x1 = std::min<int64_t>(rightEdge.column(), right_);
+    if (x0 < x1) {
+      if (opaque) {
+        std::fill(row + x0, row + x1, packed);
+      } else {
+        for (int64_t x = x0; x < x1; ++x) row[x] = Blend(row[x], color, target_);
+      }
+    }
     longEdge.NextRow();
     shortEdge.NextRow();
   }
