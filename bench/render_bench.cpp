@@ -31,22 +31,28 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 // Draws each frame into memory, to the end, and keeps the time it took; then, untimed by the
-// frame, draws the same frame again through SDL's geometry path and keeps that time too.
+// frame, draws the same frame again through SDL's geometry path and keeps that time too, and the
+// times of the 3D world alone both ways (the interface on top is drawn by SDL either way).
 class TimedPicture : public Renderer {
  public:
   TimedPicture(int width, int height)
-      : picture(width, height), ours_(picture.renderer(), picture.surface()), sdl_(picture.renderer()) {}
+      : picture(width, height), ours_(picture.renderer(), picture.surface()), sdl_(picture.renderer()),
+        oursWorld_(picture.renderer(), picture.surface()), sdlWorld_(picture.renderer()) {}
   OffscreenFrame picture;
-  double seconds = 0.0, sdlSeconds = 0.0;
+  double seconds = 0.0, sdlSeconds = 0.0, worldSeconds = 0.0, sdlWorldSeconds = 0.0;
   bool compare = false;
 
   void Draw(Engine& engine) override {
     seconds = Time(ours_, engine);
-    if (compare) sdlSeconds = Time(sdl_, engine);
+    if (!compare) return;
+    sdlSeconds = Time(sdl_, engine);
+    worldSeconds = Time(oursWorld_, engine);
+    sdlWorldSeconds = Time(sdlWorld_, engine);
   }
 
  private:
-  double Time(FrameRenderer& drawer, Engine& engine) {
+  template <class Drawer>
+  double Time(Drawer& drawer, Engine& engine) {
     const auto start = std::chrono::steady_clock::now();
     drawer.Draw(engine);
     SDL_RenderFlush(picture.renderer());
@@ -54,6 +60,7 @@ class TimedPicture : public Renderer {
   }
 
   FrameRenderer ours_, sdl_;
+  SceneRenderer oursWorld_, sdlWorld_;
 };
 
 // The heaviest level in play, drawn in every frame from its first play on.
@@ -70,7 +77,7 @@ void BM_SoftwareFrame(benchmark::State& state) {
   DrawnPlay drawn(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!drawn.play) return state.SkipWithError(drawn.picture.picture.error().c_str());
   drawn.picture.compare = true;
-  double seconds = 0.0, sdlSeconds = 0.0, frames = 0.0;
+  double seconds = 0.0, sdlSeconds = 0.0, world = 0.0, sdlWorld = 0.0, frames = 0.0;
   for (auto _ : state) {
     if (drawn.play->Step() == Kind::Load) {
       state.SetIterationTime(0.0);
@@ -78,12 +85,17 @@ void BM_SoftwareFrame(benchmark::State& state) {
     }
     seconds += drawn.picture.seconds;
     sdlSeconds += drawn.picture.sdlSeconds;
+    world += drawn.picture.worldSeconds;
+    sdlWorld += drawn.picture.sdlWorldSeconds;
     frames += 1;
     state.SetIterationTime(drawn.picture.seconds);
   }
   state.counters["ms_per_frame"] = seconds * 1e3 / std::max(1.0, frames);
   state.counters["sdl_ms_per_frame"] = sdlSeconds * 1e3 / std::max(1.0, frames);
   state.counters["times_faster_than_sdl"] = sdlSeconds / std::max(1e-12, seconds);
+  state.counters["world_ms"] = world * 1e3 / std::max(1.0, frames);
+  state.counters["sdl_world_ms"] = sdlWorld * 1e3 / std::max(1.0, frames);
+  state.counters["world_times_faster_than_sdl"] = sdlWorld / std::max(1e-12, world);
 }
 BENCHMARK(BM_SoftwareFrame)
     ->Args({720, 1280})
