@@ -4,8 +4,8 @@
 
 namespace rp::bench {
 
-// Heap allocations made through the global operator new since the program started; the bench
-// binary replaces operator new to count them.
+// Heap blocks handed out since the program started, through malloc, calloc, realloc, the aligned
+// forms or operator new alike: the bench binary puts counting versions of them all in place.
 std::size_t AllocationCount();
 
 }  // namespace rp::bench

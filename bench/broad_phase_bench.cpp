@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "bench/bench_levels.h"
 #include "platform/core/random.h"
 #include "platform/physics/broad_phase.h"
+#include "platform/physics/physics_world.h"
 
 namespace rp {
 namespace {
@@ -76,6 +78,20 @@ void BM_BruteForcePairs(benchmark::State& state) {
   state.counters["pairs"] = static_cast<double>(pairs.size());
 }
 BENCHMARK(BM_BruteForcePairs)->Unit(benchmark::kMicrosecond);
+
+// The overlap test of one physics step in a shipped level as it stands after loading (16 to 29
+// colliders): every collider's world shape and bounds, the sweep and the exact tests.
+void BM_ShippedOverlaps(benchmark::State& state) {
+  EventLog events;
+  GameSession session(GameSession::Settings{DefaultContentFolder(), {}, 0x5eed, nullptr}, events);
+  session.Start(static_cast<int>(state.range(0)));
+  Engine& engine = session.engine();
+  for (int i = 0; i < 3; ++i) engine.RunFrame(bench::kFrame);
+  for (auto _ : state) engine.physics().Step(engine);
+  state.counters["colliders"] = static_cast<double>(engine.physics().ColliderCount());
+  state.counters["contacts"] = static_cast<double>(engine.physics().ContactCount());
+}
+BENCHMARK(BM_ShippedOverlaps)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace rp

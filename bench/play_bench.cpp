@@ -1,66 +1,88 @@
-// Figures for a level in play, headless: how much faster than real time the game runs, and how
-// many heap allocations a steady-state frame makes, contacts, pooled effects, coin flights and the
-// level's ending included (the goal is none). Only frames of play are measured, the waits before
-// moving obstacles included; the level is started again, untimed, whenever the ball is out of play.
+// Figures for the heaviest shipped level played whole, headless (see ScriptedPlay): how much faster
+// than real time the game runs, over the whole play and apart for frames with the ball rolling,
+// frames with it parked (menus, stops, the game-over and level-complete screens) and frames that
+// load a scene; and how many heap blocks a frame takes, counted at malloc, calloc, realloc and
+// operator new alike (the goal for every frame that loads nothing is none).
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
+
 #include "bench/allocation_counter.h"
-#include "bench/bench_levels.h"
+#include "bench/scripted_play.h"
 
 namespace rp {
 namespace {
 
 using bench::kFrame;
+using Kind = bench::ScriptedPlay::Kind;
 
 // The shipped level with the most objects.
 size_t ObjectCount(Engine& engine) { return engine.objects().size(); }
 
-void BM_RealTimeFactor(benchmark::State& state) {
-  bench::RollingLevel level(ObjectCount);
-  if (!level.Rolling()) state.SkipWithError("the ball does not roll");
-  long frames = 0;
-  for (auto _ : state) {
-    if (!level.Rolling()) {
-      state.PauseTiming();
-      level.Restart();
-      state.ResumeTiming();
-    }
-    level.engine().RunFrame(kFrame);
-    ++frames;
+struct Tally {
+  std::array<double, 3> seconds{};
+  std::array<double, 3> frames{};
+  std::array<double, 3> allocations{};
+  std::array<double, 3> allocatingFrames{};
+
+  void Add(Kind kind, double s, std::size_t made) {
+    const auto k = static_cast<size_t>(kind);
+    seconds[k] += s;
+    frames[k] += 1;
+    allocations[k] += static_cast<double>(made);
+    allocatingFrames[k] += made > 0;
   }
-  state.counters["simulated_s_per_wall_s"] =
-      benchmark::Counter(static_cast<double>(frames) * kFrame, benchmark::Counter::kIsRate);
-  state.counters["objects"] = static_cast<double>(level.engine().objects().size());
-  state.counters["passes"] = static_cast<double>(level.passes());
+  double Factor(Kind kind) const {
+    const auto k = static_cast<size_t>(kind);
+    return seconds[k] > 0 ? frames[k] * kFrame / seconds[k] : 0.0;
+  }
+  double AllFrames() const { return frames[0] + frames[1] + frames[2]; }
+  double AllSeconds() const { return seconds[0] + seconds[1] + seconds[2]; }
+};
+
+void BM_RealTimeFactor(benchmark::State& state) {
+  bench::ScriptedPlay play(ObjectCount);
+  Tally tally;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const Kind kind = play.Step();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    tally.Add(kind, s, 0);
+    state.SetIterationTime(s);
+  }
+  state.counters["real_time_factor"] = tally.AllFrames() * kFrame / tally.AllSeconds();
+  state.counters["rolling_factor"] = tally.Factor(Kind::Rolling);
+  state.counters["parked_factor"] = tally.Factor(Kind::Parked);
+  state.counters["load_ms"] = tally.seconds[2] * 1e3 / std::max(1.0, tally.frames[2]);
+  state.counters["parked_share_frames"] = tally.frames[1] / tally.AllFrames();
+  state.counters["parked_share_time"] = tally.seconds[1] / tally.AllSeconds();
+  state.counters["level"] = play.level();
+  state.counters["plays"] = static_cast<double>(play.plays());
+  state.counters["deaths"] = static_cast<double>(play.deaths());
+  state.counters["collections"] = static_cast<double>(play.collections());
 }
-BENCHMARK(BM_RealTimeFactor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RealTimeFactor)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 void BM_AllocationsPerFrame(benchmark::State& state) {
-  bench::RollingLevel level(ObjectCount);
-  if (!level.Rolling()) state.SkipWithError("the ball does not roll");
-  std::size_t allocations = 0;
-  long frames = 0, framesThatAllocate = 0;
+  bench::ScriptedPlay play(ObjectCount);
+  Tally tally;
   for (auto _ : state) {
-    if (!level.Rolling()) {
-      state.PauseTiming();
-      level.Restart();
-      state.ResumeTiming();
-    }
     const std::size_t before = bench::AllocationCount();
-    level.engine().RunFrame(kFrame);
-    const std::size_t made = bench::AllocationCount() - before;
-    allocations += made;
-    framesThatAllocate += made > 0;
-    ++frames;
+    const Kind kind = play.Step();
+    tally.Add(kind, 0.0, bench::AllocationCount() - before);
   }
-  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-  // Per pass of the level: the frames in which a checkpoint marker takes its own material copy, or
-  // a near-miss volume, a coin's own pickup or the key makes its short effect afresh (these effects
-  // are made directly by design, not taken from the pool).
-  state.counters["allocating_frames_per_pass"] =
-      static_cast<double>(framesThatAllocate) / static_cast<double>(std::max(1L, level.passes() - 1));
+  for (Kind kind : {Kind::Rolling, Kind::Parked}) {
+    const auto k = static_cast<size_t>(kind);
+    const char* name = kind == Kind::Rolling ? "rolling" : "parked";
+    state.counters[std::string(name) + "_allocations_per_frame"] =
+        tally.allocations[k] / std::max(1.0, tally.frames[k]);
+    state.counters[std::string(name) + "_allocating_frames"] = tally.allocatingFrames[k];
+  }
+  state.counters["allocations_per_load"] = tally.allocations[2] / std::max(1.0, tally.frames[2]);
+  state.counters["plays"] = static_cast<double>(play.plays());
 }
-BENCHMARK(BM_AllocationsPerFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AllocationsPerFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace
 }  // namespace rp

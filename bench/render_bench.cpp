@@ -1,7 +1,9 @@
-// Drawing the heaviest shipped level in play with SDL's software renderer at the 720 x 1280
-// reference size, in the frame's own draw stage: time per drawn picture (the goal is at most 8 ms,
-// under half a 60 fps frame) and heap allocations per whole frame, drawing included, once warmed
-// up (the goal is none). Only frames of play are measured.
+// Drawing the heaviest shipped level in play (see ScriptedPlay) into memory with the software
+// path, in the frame's own draw stage, at the reference size and two larger phone sizes: time per
+// drawn picture (the goal at 720 x 1280 is at most 1.2 ms), beside the same frame handed to SDL's
+// geometry path as the window does (the goal is at least twice as fast); and heap blocks per whole
+// frame, drawing included, counted at malloc, calloc, realloc and operator new (the goal is none).
+// Frames that load a scene are left out.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,14 +11,13 @@
 #include "app/render/frame_renderer.h"
 #include "app/render/screenshot.h"
 #include "bench/allocation_counter.h"
-#include "bench/bench_levels.h"
+#include "bench/scripted_play.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/reference_screen.h"
 
 namespace rp {
 namespace {
 
-using bench::kFrame;
+using Kind = bench::ScriptedPlay::Kind;
 
 // The shipped level with the most triangles to draw: the one with the most mesh renderers.
 size_t RendererCount(Engine& engine) {
@@ -25,73 +26,102 @@ size_t RendererCount(Engine& engine) {
   return renderers;
 }
 
-// Draws each frame into memory, to the end, and keeps the time it took.
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Draws each frame into memory, to the end, and keeps the time it took; then, untimed by the
+// frame, draws the same frame again through SDL's geometry path and keeps that time too, and the
+// times of the 3D world alone both ways (the interface on top is drawn by SDL either way).
 class TimedPicture : public Renderer {
  public:
-  OffscreenFrame picture{static_cast<int>(kReferenceScreen.x), static_cast<int>(kReferenceScreen.y)};
-  double seconds = 0.0;
+  TimedPicture(int width, int height)
+      : picture(width, height), ours_(picture.renderer(), picture.surface()), sdl_(picture.renderer()),
+        oursWorld_(picture.renderer(), picture.surface()), sdlWorld_(picture.renderer()) {}
+  OffscreenFrame picture;
+  double seconds = 0.0, sdlSeconds = 0.0, worldSeconds = 0.0, sdlWorldSeconds = 0.0;
+  bool compare = false;
 
   void Draw(Engine& engine) override {
-    const auto start = std::chrono::steady_clock::now();
-    drawer_.Draw(engine);
-    SDL_RenderFlush(picture.renderer());
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds = Time(ours_, engine);
+    if (!compare) return;
+    sdlSeconds = Time(sdl_, engine);
+    worldSeconds = Time(oursWorld_, engine);
+    sdlWorldSeconds = Time(sdlWorld_, engine);
   }
 
  private:
-  FrameRenderer drawer_{picture.renderer()};
+  template <class Drawer>
+  double Time(Drawer& drawer, Engine& engine) {
+    const auto start = std::chrono::steady_clock::now();
+    drawer.Draw(engine);
+    SDL_RenderFlush(picture.renderer());
+    return Seconds(start);
+  }
+
+  FrameRenderer ours_, sdl_;
+  SceneRenderer oursWorld_, sdlWorld_;
 };
 
-// The heaviest level rolling, drawn in every frame from the first pass on.
-struct DrawnLevel {
+// The heaviest level in play, drawn in every frame from its first play on.
+struct DrawnPlay {
   TimedPicture picture;
-  std::unique_ptr<bench::RollingLevel> level;
+  std::unique_ptr<bench::ScriptedPlay> play;
 
-  DrawnLevel() {
-    if (!picture.picture.renderer()) return;
-    level = std::make_unique<bench::RollingLevel>(RendererCount, &picture);
-  }
-  // Starts the level again, untimed, when the ball has stopped.
-  void KeepRolling(benchmark::State& state) {
-    if (level->Rolling()) return;
-    state.PauseTiming();
-    level->Restart();
-    state.ResumeTiming();
+  DrawnPlay(int width, int height) : picture(width, height) {
+    if (picture.picture.renderer()) play = std::make_unique<bench::ScriptedPlay>(RendererCount, &picture);
   }
 };
 
 void BM_SoftwareFrame(benchmark::State& state) {
-  DrawnLevel drawn;
-  if (!drawn.level) return state.SkipWithError(drawn.picture.picture.error().c_str());
+  DrawnPlay drawn(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!drawn.play) return state.SkipWithError(drawn.picture.picture.error().c_str());
+  drawn.picture.compare = true;
+  double seconds = 0.0, sdlSeconds = 0.0, world = 0.0, sdlWorld = 0.0, frames = 0.0;
   for (auto _ : state) {
-    drawn.KeepRolling(state);
-    drawn.level->engine().RunFrame(kFrame);
+    if (drawn.play->Step() == Kind::Load) {
+      state.SetIterationTime(0.0);
+      continue;
+    }
+    seconds += drawn.picture.seconds;
+    sdlSeconds += drawn.picture.sdlSeconds;
+    world += drawn.picture.worldSeconds;
+    sdlWorld += drawn.picture.sdlWorldSeconds;
+    frames += 1;
     state.SetIterationTime(drawn.picture.seconds);
   }
-  state.counters["objects"] = static_cast<double>(drawn.level->engine().objects().size());
+  state.counters["ms_per_frame"] = seconds * 1e3 / std::max(1.0, frames);
+  state.counters["sdl_ms_per_frame"] = sdlSeconds * 1e3 / std::max(1.0, frames);
+  state.counters["times_faster_than_sdl"] = sdlSeconds / std::max(1e-12, seconds);
+  state.counters["world_ms"] = world * 1e3 / std::max(1.0, frames);
+  state.counters["sdl_world_ms"] = sdlWorld * 1e3 / std::max(1.0, frames);
+  state.counters["world_times_faster_than_sdl"] = sdlWorld / std::max(1e-12, world);
 }
-BENCHMARK(BM_SoftwareFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFrame)
+    ->Args({720, 1280})
+    ->Args({1080, 1920})
+    ->Args({1440, 2560})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 void BM_AllocationsPerDrawnFrame(benchmark::State& state) {
-  DrawnLevel drawn;
-  if (!drawn.level) return state.SkipWithError(drawn.picture.picture.error().c_str());
-  std::size_t allocations = 0;
-  long frames = 0, framesThatAllocate = 0;
+  DrawnPlay drawn(720, 1280);
+  if (!drawn.play) return state.SkipWithError(drawn.picture.picture.error().c_str());
+  double allocations = 0, frames = 0, framesThatAllocate = 0;
   for (auto _ : state) {
-    drawn.KeepRolling(state);
     const std::size_t before = bench::AllocationCount();
-    drawn.level->engine().RunFrame(kFrame);
+    if (drawn.play->Step() == Kind::Load) continue;
     const std::size_t made = bench::AllocationCount() - before;
-    allocations += made;
+    allocations += static_cast<double>(made);
     framesThatAllocate += made > 0;
-    ++frames;
+    frames += 1;
   }
-  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-  // As in BM_AllocationsPerFrame: effects made directly by design, per pass of the level.
-  state.counters["allocating_frames_per_pass"] =
-      static_cast<double>(framesThatAllocate) / static_cast<double>(std::max(1L, drawn.level->passes() - 1));
+  state.counters["allocations_per_frame"] = allocations / std::max(1.0, frames);
+  state.counters["allocating_frames"] = framesThatAllocate;
+  state.counters["plays"] = static_cast<double>(drawn.play->plays());
 }
-BENCHMARK(BM_AllocationsPerDrawnFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllocationsPerDrawnFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace rp

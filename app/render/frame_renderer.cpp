@@ -3,10 +3,12 @@
 namespace rp {
 
 void FrameRenderer::Draw(Engine& engine) {
-  // Black shows on the bars either side of the letterboxed picture.
+  // Black shows on the bars either side of the letterboxed picture; without bars the sky covers all.
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  if (!scene_.FillsOutput()) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   scene_.Draw(engine);
   DrawUi(engine, renderer_, ui_);
 }

@@ -10,11 +10,14 @@ namespace rp {
 
 class Engine;
 
-// One whole frame into an SDL renderer, window or memory alike: the clear, the 3D world, then the
-// user interface on top. Presenting is left to the caller, so a screenshot can read the frame first.
+// One whole frame into an SDL renderer, window or memory alike: the clear of the bars beside a
+// letterboxed picture, the 3D world, then the user interface on top. Given the surface a software
+// renderer draws into, the world is filled into its pixels directly (see SceneRenderer).
+// Presenting is left to the caller, so a screenshot can read the frame first.
 class FrameRenderer : public Renderer {
  public:
-  explicit FrameRenderer(SDL_Renderer* renderer) : renderer_(renderer), scene_(renderer) {}
+  explicit FrameRenderer(SDL_Renderer* renderer, SDL_Surface* pixels = nullptr)
+      : renderer_(renderer), scene_(renderer, pixels) {}
 
   void Draw(Engine& engine) override;
 

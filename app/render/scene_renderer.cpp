@@ -9,11 +9,11 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/engine.h"
-#include "platform/path/track_path.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/reference_screen.h"
+#include "platform/render/span_rasteriser.h"
 
 namespace rp {
 namespace {
@@ -73,16 +73,36 @@ Color BaseColor(const MeshRenderer& renderer) {
   return renderer.sharedMaterial ? renderer.sharedMaterial->GetColor(Material::kBaseColor) : renderer.color;
 }
 
+Rgba8 ToRgba(SDL_Color c) { return {c.r, c.g, c.b, c.a}; }
+
+SDL_Color SkyColor(int band) { return ToSdl(Lerp(kSkyTop, kSkyBottom, (static_cast<float>(band) + 0.5f) / kSkyBands)); }
+
+// The largest stretch of any axis of a placement, by which a mesh's bounding sphere grows.
+float LargestScale(const glm::mat4& m) {
+  return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                             glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+}
+
 }  // namespace
 
 void SceneRenderer::Draw(Engine& engine) {
   BeginFrame();
   if (SetView(engine)) Collect(engine);
+  SortTriangles();
+  if (pixels_) return FillPixels();
   const SDL_Rect clip = Frame();
   SDL_RenderSetClipRect(renderer_, &clip);
   DrawSky();
   DrawTriangles();
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SceneRenderer::FillsOutput() const {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const Letterbox box = FitReference({static_cast<float>(width), static_cast<float>(height)});
+  return std::lround(box.offset.x) <= 0 && std::lround(box.offset.y) <= 0 && std::lround(kWidth * box.scale) >= width &&
+         std::lround(kHeight * box.scale) >= height;
 }
 
 void SceneRenderer::BeginFrame() {
@@ -92,7 +112,6 @@ void SceneRenderer::BeginFrame() {
   unsorted_.clear();
   sorted_.clear();
   triangles_.clear();
-  std::erase_if(roads_, [](const Road& road) { return LookUpComponent(road.path) == nullptr; });
 }
 
 // The reference screen in output pixels.
@@ -106,7 +125,7 @@ void SceneRenderer::DrawSky() {
   const SDL_Rect frame = Frame();
   for (int band = 0; band < kSkyBands; ++band) {
     const int top = frame.y + frame.h * band / kSkyBands, bottom = frame.y + frame.h * (band + 1) / kSkyBands;
-    const SDL_Color c = ToSdl(Lerp(kSkyTop, kSkyBottom, (static_cast<float>(band) + 0.5f) / kSkyBands));
+    const SDL_Color c = SkyColor(band);
     const SDL_Rect strip{frame.x, top, frame.w, bottom - top};
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderFillRect(renderer_, &strip);
@@ -143,34 +162,17 @@ void SceneRenderer::Collect(Engine& engine) {
 }
 
 void SceneRenderer::AddRenderer(MeshRenderer& renderer) {
-  const Mesh* mesh = MeshOf(renderer);
-  if (!mesh) return;
-  // A road is built in world space already.
-  const glm::mat4 placement = renderer.mesh == "road" ? glm::mat4(1.0f) : renderer.transform().LocalToWorld();
-  AddMesh(*mesh, placement, BaseColor(renderer));
-}
-
-const Mesh* SceneRenderer::MeshOf(MeshRenderer& renderer) {
-  if (renderer.mesh != "road") {
-    const Mesh* mesh = BuiltInMesh(renderer.mesh);
-    if (!mesh) WarnOnce(renderer, "is not a mesh; use sphere, box, cylinder, coin, plane, chest or road");
-    return mesh;
+  const Color color = BaseColor(renderer);
+  if (renderer.mesh == "road") {
+    // A road is built in world space already, in pieces that are each passed over out of view.
+    const std::vector<Mesh>* chunks = renderer.RoadChunks();
+    if (!chunks) return WarnOnce(renderer, "needs a TrackPath on the same object");
+    for (const Mesh& chunk : *chunks) AddMesh(chunk, glm::mat4(1.0f), color);
+    return;
   }
-  if (const TrackPath* path = renderer.object().Find<TrackPath>()) return &RoadFor(*path);
-  WarnOnce(renderer, "needs a TrackPath on the same object");
-  return nullptr;
-}
-
-const Mesh& SceneRenderer::RoadFor(const TrackPath& path) {
-  auto road = std::find_if(roads_.begin(), roads_.end(), [&](const Road& r) { return r.path == path.handle(); });
-  if (road == roads_.end()) road = roads_.insert(roads_.end(), Road{path.handle(), {}, false, {}});
-  // A few points, cheap to compare each frame; a path bakes its world points only when they change.
-  if (road->points != path.points() || road->closed != path.IsClosed()) {
-    road->points = path.points();
-    road->closed = path.IsClosed();
-    road->mesh = BuildRoad(path);
-  }
-  return road->mesh;
+  const Mesh* mesh = BuiltInMesh(renderer.mesh);
+  if (!mesh) return WarnOnce(renderer, "is not a mesh; use sphere, box, cylinder, coin, plane, chest or road");
+  AddMesh(*mesh, renderer.transform().WorldMatrix(), color);
 }
 
 void SceneRenderer::WarnOnce(MeshRenderer& renderer, const char* problem) {
@@ -180,7 +182,20 @@ void SceneRenderer::WarnOnce(MeshRenderer& renderer, const char* problem) {
                                   "\" " + problem);
 }
 
+// Whether any of the mesh's bounding sphere may be in view: out beyond the near or far plane or one
+// side of the view, it is not.
+bool SceneRenderer::InView(const Mesh& mesh, const glm::mat4& modelToWorld) const {
+  const glm::vec3 c = view_.worldToCamera * modelToWorld * glm::vec4(mesh.boundsCentre, 1.0f);
+  const float r = mesh.boundsRadius * LargestScale(modelToWorld);
+  if (!Finite(c) || !std::isfinite(r)) return true;  // left to the per-triangle checks
+  if (c.z + r < view_.nearPlane || c.z - r > view_.farPlane) return false;
+  // Each side plane through the eye, e.g. x = half.x * z, with its outward normal of unit length.
+  const float sx = std::sqrt(1.0f + view_.half.x * view_.half.x), sy = std::sqrt(1.0f + view_.half.y * view_.half.y);
+  return std::abs(c.x) - view_.half.x * c.z <= r * sx && std::abs(c.y) - view_.half.y * c.z <= r * sy;
+}
+
 void SceneRenderer::AddMesh(const Mesh& mesh, const glm::mat4& modelToWorld, Color color) {
+  if (mesh.positions.empty() || !InView(mesh, modelToWorld)) return;
   const glm::mat4 modelToCamera = view_.worldToCamera * modelToWorld;
   const glm::mat3 normalToWorld = glm::transpose(glm::inverse(glm::mat3(modelToWorld)));
   // A mirroring scale turns every triangle's winding round.
@@ -213,8 +228,11 @@ void SceneRenderer::AddFace(const glm::vec3 (&corners)[3], SDL_Color color) {
       allOutside([&](glm::vec3 p) { return p.y < -hy * p.z; })) {
     return;
   }
+  // Most triangles lie inside the guard band in front of the near plane and need no cut.
+  const float gx = kGuardBand * hx, gy = kGuardBand * hy;
+  const auto inBand = [&](glm::vec3 p) { return p.z >= n && std::abs(p.x) <= gx * p.z && std::abs(p.y) <= gy * p.z; };
   Polygon polygon = {corners[0], corners[1], corners[2]};
-  const int count = Clip(polygon, 3);
+  const int count = inBand(corners[0]) && inBand(corners[1]) && inBand(corners[2]) ? 3 : Clip(polygon, 3);
   const SDL_FPoint first = Project(polygon[0]);
   for (int i = 1; i + 1 < count; ++i) {
     AddScreenTriangle(first, Project(polygon[i]), Project(polygon[i + 1]), color, depth);
@@ -303,12 +321,16 @@ void SceneRenderer::AddParticles(const ParticleSystem& system, uint32_t ordinal)
   }
 }
 
-// Back to front, in as few calls as the blending allows: SDL's software renderer blends a
-// triangle through a scratch surface, so opaque stretches are drawn without blending.
-void SceneRenderer::DrawTriangles() {
+// Back to front; equal depths keep the order they were added in.
+void SceneRenderer::SortTriangles() {
   std::sort(triangles_.begin(), triangles_.end(), [](const Triangle& a, const Triangle& b) {
     return a.depth != b.depth ? a.depth > b.depth : a.first < b.first;
   });
+}
+
+// In as few calls as the blending allows: SDL's software renderer blends a triangle through a
+// scratch surface, so opaque stretches are drawn without blending.
+void SceneRenderer::DrawTriangles() {
   for (const Triangle& t : triangles_) sorted_.insert(sorted_.end(), &unsorted_[t.first], &unsorted_[t.first] + 3);
   size_t start = 0;
   for (size_t i = 3; i <= sorted_.size(); i += 3) {
@@ -318,6 +340,28 @@ void SceneRenderer::DrawTriangles() {
     SDL_RenderGeometry(renderer_, nullptr, &sorted_[start], static_cast<int>(i - start), nullptr, 0);
     start = i;
   }
+}
+
+// The sky and the triangles filled straight into the picture's pixels, after what SDL has queued
+// for it (the clear of the bars) is done.
+void SceneRenderer::FillPixels() {
+  SDL_RenderFlush(renderer_);
+  if (SDL_MUSTLOCK(pixels_) && SDL_LockSurface(pixels_) != 0) return;
+  const SDL_PixelFormat& f = *pixels_->format;
+  SpanRasteriser raster({static_cast<uint32_t*>(pixels_->pixels), pixels_->w, pixels_->h, pixels_->pitch / 4, f.Rshift,
+                         f.Gshift, f.Bshift, f.Ashift});
+  const SDL_Rect frame = Frame();
+  raster.SetClip(frame.x, frame.y, frame.x + frame.w, frame.y + frame.h);
+  for (int band = 0; band < kSkyBands; ++band) {
+    const int top = frame.y + frame.h * band / kSkyBands, bottom = frame.y + frame.h * (band + 1) / kSkyBands;
+    raster.FillRect(frame.x, top, frame.x + frame.w, bottom, ToRgba(SkyColor(band)));
+  }
+  for (const Triangle& t : triangles_) {
+    const SDL_Vertex* v = &unsorted_[t.first];
+    raster.FillTriangle({v[0].position.x, v[0].position.y}, {v[1].position.x, v[1].position.y},
+                        {v[2].position.x, v[2].position.y}, ToRgba(v[0].color));
+  }
+  if (SDL_MUSTLOCK(pixels_)) SDL_UnlockSurface(pixels_);
 }
 
 }  // namespace rp

@@ -17,18 +17,24 @@ namespace rp {
 class Engine;
 class MeshRenderer;
 class ParticleSystem;
-class TrackPath;
 
 // Draws the 3D world as the main camera sees it: a sky, every enabled MeshRenderer on an active
-// object and the particle systems that are playing, flat shaded and sorted back to front, in one
-// SDL_RenderGeometry call per stretch of opaque or see-through triangles. The buffers are kept, so a frame like the
-// last one allocates nothing.
+// object and the particle systems that are playing, flat shaded and sorted back to front. Objects
+// whose bounds lie out of view are passed over before their corners are worked out. Given the
+// pixels of a picture in memory, it fills the triangles straight into them with its own span
+// rasteriser; otherwise (a window) it hands them to SDL, one SDL_RenderGeometry call per stretch
+// of opaque or see-through triangles. The buffers are kept, so a frame like the last one
+// allocates nothing.
 class SceneRenderer {
  public:
-  explicit SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+  // `pixels`, when given, is the 32-bit surface `renderer` draws into.
+  explicit SceneRenderer(SDL_Renderer* renderer, SDL_Surface* pixels = nullptr)
+      : renderer_(renderer), pixels_(pixels) {}
 
   // Just the sky when there is no main camera.
   void Draw(Engine& engine);
+  // Whether the sky covers the whole output, so it needs no clear first (no letterbox bars).
+  bool FillsOutput() const;
 
  private:
   struct View {
@@ -42,12 +48,6 @@ class SceneRenderer {
     float depth;     // larger is drawn first
     uint32_t first;  // its first vertex in unsorted_
   };
-  struct Road {
-    Handle path;
-    std::vector<glm::vec3> points;
-    bool closed = false;
-    Mesh mesh;
-  };
   using Polygon = glm::vec3[9];  // a triangle clipped by up to six planes
 
   SDL_Rect Frame() const;
@@ -55,9 +55,8 @@ class SceneRenderer {
   bool SetView(Engine& engine);
   void Collect(Engine& engine);
   void AddRenderer(MeshRenderer& renderer);
-  const Mesh* MeshOf(MeshRenderer& renderer);
-  const Mesh& RoadFor(const TrackPath& path);
   void WarnOnce(MeshRenderer& renderer, const char* problem);
+  bool InView(const Mesh& mesh, const glm::mat4& modelToWorld) const;
   void AddMesh(const Mesh& mesh, const glm::mat4& modelToWorld, Color color);
   void AddFace(const glm::vec3 (&corners)[3], SDL_Color color);
   SDL_Color Fogged(SDL_Color color, float depth) const;
@@ -65,16 +64,18 @@ class SceneRenderer {
   SDL_FPoint Project(glm::vec3 cameraSpace) const;
   void AddScreenTriangle(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_Color color, float depth);
   void AddParticles(const ParticleSystem& system, uint32_t ordinal);
+  void SortTriangles();
   void DrawSky();
   void DrawTriangles();
+  void FillPixels();
 
   SDL_Renderer* renderer_;
+  SDL_Surface* pixels_;
   Letterbox box_;
   View view_;
   std::vector<glm::vec3> cameraSpace_;  // the current mesh's vertices, seen from the camera
   std::vector<SDL_Vertex> unsorted_, sorted_;
   std::vector<Triangle> triangles_;
-  std::vector<Road> roads_;
   std::vector<Handle> warned_;  // renderers already reported for a mesh they cannot show
 };
 

@@ -48,7 +48,7 @@ OffscreenFrame::~OffscreenFrame() {
 
 ScreenshotRenderer::ScreenshotRenderer(long frame)
     : frameToDraw_(frame), frame_(static_cast<int>(kReferenceScreen.x), static_cast<int>(kReferenceScreen.y)) {
-  if (ok()) drawer_ = std::make_unique<FrameRenderer>(frame_.renderer());
+  if (ok()) drawer_ = std::make_unique<FrameRenderer>(frame_.renderer(), frame_.surface());
 }
 
 ScreenshotRenderer::~ScreenshotRenderer() = default;

@@ -27,6 +27,7 @@ class OffscreenFrame {
 
   // Null when the picture could not be made; error() says why.
   SDL_Renderer* renderer() const { return renderer_; }
+  SDL_Surface* surface() const { return surface_; }
   const std::string& error() const { return error_; }
 
  private:

@@ -23,6 +23,7 @@ AudioClipRef Audio::FindClip(std::string_view key) const {
 void Audio::KeepClip(std::string key, AudioClipRef clip) { clips_.insert_or_assign(std::move(key), std::move(clip)); }
 
 void Audio::Start(AudioSource& source) {
+  source.clip->Prepare();  // a recipe's first play renders it, here on the game's thread
   const double endsAt = source.loop ? std::numeric_limits<double>::infinity()
                                     : clock_ + source.clip->seconds() / PlaybackRate(source.pitch);
   auto it = std::find_if(playing_.begin(), playing_.end(), [&](const Playing& p) { return p.source.get() == &source; });

@@ -38,7 +38,7 @@ AudioClipRef LoadRecipe(const Json& value, LoadContext& context) {
   // Every field is in the key, so recipes that differ only in left-out defaults share a clip.
   std::string key = "recipe:" + DumpDescribedFields(DescriptionOf<ClipRecipe>(), &recipe).dump();
   if (AudioClipRef cached = audio.FindClip(key)) return cached;
-  auto made = std::make_shared<const AudioClip>(RenderRecipe(recipe));
+  auto made = std::make_shared<const AudioClip>(DeferredRecipe(recipe));
   audio.KeepClip(std::move(key), made);
   return made;
 }

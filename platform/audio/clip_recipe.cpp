@@ -143,18 +143,34 @@ void CheckRecipe(const ClipRecipe& r, LoadContext& context) {
   CheckKindFields(r, context);
 }
 
-AudioClip RenderRecipe(const ClipRecipe& recipe) {
+size_t RecipeFrames(const ClipRecipe& recipe) {
+  return static_cast<size_t>(std::lround(recipe.seconds * kRecipeSampleRate));
+}
+
+AudioClip DeferredRecipe(const ClipRecipe& recipe) {
   AudioClip clip;
   clip.recipe = recipe;
   clip.sampleRate = kRecipeSampleRate;
   clip.channels = 1;
-  clip.samples.resize(static_cast<size_t>(std::lround(recipe.seconds * kRecipeSampleRate)));
-  if (recipe.recipe == "noise") {
-    RenderNoise(recipe, clip.samples);
-  } else {
-    RenderPitched(recipe, clip.samples);
-  }
+  clip.awaitingRender = true;
   return clip;
+}
+
+AudioClip RenderRecipe(const ClipRecipe& recipe) {
+  AudioClip clip = DeferredRecipe(recipe);
+  clip.Prepare();
+  return clip;
+}
+
+void AudioClip::Prepare() const {
+  if (!awaitingRender || !recipe) return;
+  awaitingRender = false;
+  samples.resize(RecipeFrames(*recipe));
+  if (recipe->recipe == "noise") {
+    RenderNoise(*recipe, samples);
+  } else {
+    RenderPitched(*recipe, samples);
+  }
 }
 
 }  // namespace rp

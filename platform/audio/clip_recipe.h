@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace rp {
 struct AudioClip;
 
 // A short sound described in scene data instead of a file: a tone, a pitch glide, a noise burst or
-// a run of notes, rendered once at load.
+// a run of notes, rendered once, when it is first played.
 struct ClipRecipe {
   std::string recipe;         // "tone", "chirp", "noise" or "notes"
   std::string wave = "sine";  // "sine", "square", "triangle" or "saw"; noise has none
@@ -30,5 +31,8 @@ inline constexpr int kRecipeSampleRate = 44100;
 void CheckRecipe(const ClipRecipe& recipe, LoadContext& context);
 // Mono samples at kRecipeSampleRate; the recipe must have passed CheckRecipe.
 AudioClip RenderRecipe(const ClipRecipe& recipe);
+// The clip RenderRecipe would make, with its samples left to AudioClip::Prepare.
+AudioClip DeferredRecipe(const ClipRecipe& recipe);
+size_t RecipeFrames(const ClipRecipe& recipe);
 
 }  // namespace rp

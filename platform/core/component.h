@@ -67,8 +67,10 @@ class Component {
   virtual void OnEnabled() {}
   virtual void OnDisabled() {}
   virtual void OnFirstFrame() {}
-  virtual void OnFrame() {}
-  virtual void OnPhysicsStep() {}
+  // The plain versions note that the component has none of its own, so the frame stages pass it
+  // over from then on without a call.
+  virtual void OnFrame() { noFrameHook_ = true; }
+  virtual void OnPhysicsStep() { noPhysicsHook_ = true; }
   virtual void OnTriggerEntered(Collider& /*other*/) {}
   virtual void OnTriggerLeft(Collider& /*other*/) {}
   virtual void OnContactBegan(Collider& /*other*/) {}
@@ -83,9 +85,12 @@ class Component {
   Handle handle_;
   uint64_t attachOrder_ = 0;
   bool enabled_ = true;
-  bool created_ = false;  // OnCreated has run
-  bool live_ = false;     // OnEnabled has run and OnDisabled has not since
-  bool started_ = false;  // OnFirstFrame has run
+  bool created_ = false;           // OnCreated has run
+  bool live_ = false;              // OnEnabled has run and OnDisabled has not since
+  bool started_ = false;           // OnFirstFrame has run
+  bool queuedFirstFrame_ = false;  // in the world's list of those waiting for OnFirstFrame
+  bool noFrameHook_ = false;
+  bool noPhysicsHook_ = false;
 };
 
 // A reference to a component that reads as missing once the component is removed.

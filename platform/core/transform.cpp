@@ -5,10 +5,39 @@
 
 namespace rp {
 
-glm::mat4 Transform::LocalToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                    glm::scale(glm::mat4(1.0f), localScale);
-  return parent_ ? parent_->LocalToWorld() * local : local;
+namespace {
+
+uint64_t lastVersion = 0;  // shared by every transform, so a version is never handed out twice
+
+}  // namespace
+
+// Makes the world matrix again if the local values or the parent's matrix changed since it was
+// made.
+void Transform::Refresh() const {
+  const uint64_t parentVersion = parent_ ? parent_->WorldVersion() : 0;
+  if (cache_.version != 0 && cache_.parent == parent_ && cache_.parentVersion == parentVersion &&
+      cache_.position == localPosition && cache_.rotation == localRotation && cache_.scale == localScale) {
+    return;
+  }
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                          glm::scale(glm::mat4(1.0f), localScale);
+  cache_.world = parent_ ? parent_->cache_.world * local : local;
+  cache_.position = localPosition;
+  cache_.rotation = localRotation;
+  cache_.scale = localScale;
+  cache_.parent = parent_;
+  cache_.parentVersion = parentVersion;
+  cache_.version = ++lastVersion;
+}
+
+const glm::mat4& Transform::WorldMatrix() const {
+  Refresh();
+  return cache_.world;
+}
+
+uint64_t Transform::WorldVersion() const {
+  Refresh();
+  return cache_.version;
 }
 
 glm::vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
@@ -25,12 +54,15 @@ void Transform::SetRotation(glm::quat world) {
   localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
 }
 
-glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
-  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
-}
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const { return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f)); }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-  return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+  Refresh();
+  if (cache_.inverseVersion != cache_.version) {
+    cache_.inverse = glm::inverse(cache_.world);
+    cache_.inverseVersion = cache_.version;
+  }
+  return glm::vec3(cache_.inverse * glm::vec4(world, 1.0f));
 }
 
 bool Transform::IsDescendantOf(const Transform& other) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -9,7 +10,8 @@ namespace rp {
 class SceneObject;
 
 // Position, rotation and scale relative to the parent, plus the parent and child links.
-// World values are worked out by walking up the parents; trees here are shallow.
+// The local values are plain fields that anyone may set, so the world matrix is kept together
+// with the values it was made from and made again only when they, or a parent's matrix, differ.
 class Transform {
  public:
   explicit Transform(SceneObject& owner) : owner_(owner) {}
@@ -30,7 +32,10 @@ class Transform {
   void SetPosition(glm::vec3 world);
   void SetRotation(glm::quat world);
 
-  glm::mat4 LocalToWorld() const;
+  glm::mat4 LocalToWorld() const { return WorldMatrix(); }
+  const glm::mat4& WorldMatrix() const;
+  // Changes whenever the world matrix does: equal numbers mean the object has not moved.
+  uint64_t WorldVersion() const;
   glm::vec3 TransformPoint(glm::vec3 local) const;
   glm::vec3 InverseTransformPoint(glm::vec3 world) const;
 
@@ -41,10 +46,24 @@ class Transform {
 
  private:
   void Detach();
+  void Refresh() const;
 
   SceneObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+
+  struct Cache {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    const Transform* parent = nullptr;
+    uint64_t parentVersion = 0;
+    uint64_t version = 0;  // 0: never made
+    glm::mat4 world{1.0f};
+    uint64_t inverseVersion = 0;  // the version `inverse` was made for
+    glm::mat4 inverse{1.0f};
+  };
+  mutable Cache cache_;
 };
 
 }  // namespace rp

@@ -55,7 +55,8 @@ Component& World::AddComponent(SceneObject& object, std::unique_ptr<Component> o
   c.attachOrder_ = ++attachCount_;
   object.components_.push_back(std::move(owned));
   components_.push_back(&c);
-  waitingFirstFrame_.push_back(c.handle_);
+  frameHooks_.push_back(&c);
+  physicsHooks_.push_back(&c);
   if (object.awake_ && object.activeInHierarchy_) {
     Create(c);
     Enable(c);
@@ -135,6 +136,10 @@ void World::RefreshActivation(SceneObject& object) {
 void World::Enable(Component& c) {
   if (c.live_ || !c.enabled_ || !c.created_ || !c.object_->activeInHierarchy_) return;
   c.live_ = true;
+  if (!c.started_ && !c.queuedFirstFrame_) {
+    c.queuedFirstFrame_ = true;
+    waitingFirstFrame_.push_back(c.handle_);
+  }
   Guard(c, Hook::Enabled, [&] { c.OnEnabled(); });
 }
 
@@ -200,47 +205,61 @@ SceneObject* World::FindByPath(std::string_view path) const {
 
 // ---- frame stages ----------------------------------------------------------------------------
 
-// The count is taken first: components made during a stage wait for the next frame.
-void World::RunPhysicsHooks() {
-  const size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component& c = *components_[i];
-    if (c.started_ && c.live_) Guard(c, Hook::PhysicsStep, [&] { c.OnPhysicsStep(); });
-  }
-}
-
-// Walks only the components still waiting, so a frame costs nothing for those long started.
-void World::RunFirstFrames() {
-  const size_t count = waitingFirstFrame_.size();
+// The count is taken first: components made during a stage wait for the next frame. A component
+// found to have no hook of its own leaves the list, so the stage walks only those that have one.
+template <class Call>
+void World::RunHooks(std::vector<Component*>& list, bool Component::*noHook, Hook hook, Call call) {
+  const size_t count = list.size();
   size_t kept = 0;
   for (size_t i = 0; i < count; ++i) {
-    const Handle h = waitingFirstFrame_[i];
+    Component& c = *list[i];
+    if (c.*noHook) continue;
+    list[kept++] = &c;
+    if (c.started_ && c.live_) Guard(c, hook, [&] { call(c); });
+  }
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void World::RunPhysicsHooks() {
+  RunHooks(physicsHooks_, &Component::noPhysicsHook_, Hook::PhysicsStep, [](Component& c) { c.OnPhysicsStep(); });
+}
+
+// Walks only the components enabled since the last time that have not had their first frame: a
+// component joins the list when it goes live, and one disabled again before its turn leaves it
+// until it is enabled once more.
+void World::RunFirstFrames() {
+  firstFramesDue_.clear();
+  for (Handle h : waitingFirstFrame_) {
     Component* c = componentSlots_.Get(h);
-    if (!c || c->started_) continue;
-    if (!c->live_) {
-      waitingFirstFrame_[kept++] = h;
-      continue;
-    }
+    if (!c) continue;
+    c->queuedFirstFrame_ = false;
+    if (!c->started_ && c->live_) firstFramesDue_.push_back({c->attachOrder_, h});
+  }
+  waitingFirstFrame_.clear();
+  std::sort(firstFramesDue_.begin(), firstFramesDue_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [order, h] : firstFramesDue_) {
+    Component* c = componentSlots_.Get(h);
+    if (!c || c->started_ || !c->live_) continue;
     c->started_ = true;
     Guard(*c, Hook::FirstFrame, [&] { c->OnFirstFrame(); });
   }
-  waitingFirstFrame_.erase(waitingFirstFrame_.begin() + static_cast<std::ptrdiff_t>(kept),
-                           waitingFirstFrame_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void World::RunFrameHooks() {
-  const size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component& c = *components_[i];
-    if (c.started_ && c.live_) Guard(c, Hook::Frame, [&] { c.OnFrame(); });
-  }
+  RunHooks(frameHooks_, &Component::noFrameHook_, Hook::Frame, [](Component& c) { c.OnFrame(); });
 }
 
 // ---- removal ---------------------------------------------------------------------------------
 
-// Frees what DestroyNow or DiscardHeld took out of the handle tables.
+// Frees what DestroyNow or DiscardHeld took out of the handle tables. Called once after a whole
+// batch of removals, so removing many objects costs time in proportion to their number.
 void World::DropDeadEntries() {
-  std::erase_if(components_, [&](Component* c) { return componentSlots_.Get(c->handle_) != c; });
+  deadEntries_ = false;
+  const auto dead = [&](Component* c) { return componentSlots_.Get(c->handle_) != c; };
+  std::erase_if(components_, dead);
+  std::erase_if(frameHooks_, dead);
+  std::erase_if(physicsHooks_, dead);
   std::erase_if(objects_, [&](const auto& o) { return objectSlots_.Get(o->handle_) != o.get(); });
 }
 
@@ -269,7 +288,7 @@ void World::DestroyNow(SceneObject& root) {
     o->removalRequested_ = true;
     o->awake_ = false;
   }
-  DropDeadEntries();
+  deadEntries_ = true;
 }
 
 void World::FlushRemovals() {
@@ -290,6 +309,7 @@ void World::FlushRemovals() {
       if (SceneObject* o = ObjectAt(h)) DestroyNow(*o);
     }
   }
+  if (deadEntries_) DropDeadEntries();
 }
 
 void World::DiscardHold() {
@@ -333,6 +353,7 @@ void World::CommitLoad(int buildIndex) {
   for (Handle h : oldRoots) {
     if (SceneObject* root = ObjectAt(h)) DestroyNow(*root);
   }
+  DropDeadEntries();
   sceneIndex_ = buildIndex;
   for (Handle h : held_) {
     if (SceneObject* o = ObjectAt(h)) o->sceneIndex_ = buildIndex;

@@ -127,6 +127,8 @@ class World {
   void DestroyNow(SceneObject& root);
   void DiscardHeld();
   void DropDeadEntries();
+  template <class Call>
+  void RunHooks(std::vector<Component*>& list, bool Component::*noHook, Hook hook, Call call);
   double Now() const;
 
   Engine* engine_ = nullptr;
@@ -138,10 +140,13 @@ class World {
   size_t firstLoaded_ = 0;  // the first object built by the load in progress
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<Component*> components_;     // creation order; hooks run in this order
-  std::vector<Handle> waitingFirstFrame_;  // creation order; those whose first frame has not run
-  std::vector<Handle> held_;               // made during a hold, not yet woken
+  std::vector<Component*> components_;                 // creation order; hooks run in this order
+  std::vector<Component*> frameHooks_, physicsHooks_;  // the same, less those found without the hook
+  std::vector<Handle> waitingFirstFrame_;              // gone live since the last first-frame stage, not yet started
+  std::vector<std::pair<uint64_t, Handle>> firstFramesDue_;  // this stage's, by creation order
+  std::vector<Handle> held_;                                 // made during a hold, not yet woken
   int holdDepth_ = 0;
+  bool deadEntries_ = false;  // removed objects still in objects_ and components_
 
   struct DelayedRemoval {
     Handle object;

@@ -11,6 +11,26 @@ namespace rp {
 void Collider::OnEnabled() { engine().physics().Add(*this); }
 void Collider::OnDisabled() { engine().physics().Remove(*this); }
 
+void Collider::RefreshShape() const {
+  const uint64_t version = transform().WorldVersion();
+  const ShapeFields fields = Fields();
+  if (version == seenVersion_ && fields == seenFields_) return;
+  seenVersion_ = version;
+  seenFields_ = fields;
+  shape_ = WorldShape();
+  bounds_ = BoundsOf(shape_);
+}
+
+const Shape& Collider::CachedShape() const {
+  RefreshShape();
+  return shape_;
+}
+
+const Aabb& Collider::CachedBounds() const {
+  RefreshShape();
+  return bounds_;
+}
+
 Shape SphereCollider::WorldShape() const {
   const glm::vec3 scale = glm::abs(transform().lossyScale());
   const float largest = std::max({scale.x, scale.y, scale.z});

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
@@ -16,6 +19,9 @@ class Collider : public Component {
   glm::vec3 center{0.0f};  // in the object's local space
 
   virtual Shape WorldShape() const = 0;
+  // The world shape and its bounds, made again only when the object moved or a field changed.
+  const Shape& CachedShape() const;
+  const Aabb& CachedBounds() const;
 
   template <class Derived>
   static void DescribeCommon(Describer<Derived>& d) {
@@ -25,12 +31,25 @@ class Collider : public Component {
 
   void OnEnabled() override;
   void OnDisabled() override;
+
+ protected:
+  using ShapeFields = std::array<float, 6>;
+  virtual ShapeFields Fields() const = 0;
+
+ private:
+  void RefreshShape() const;
+
+  mutable uint64_t seenVersion_ = 0;
+  mutable ShapeFields seenFields_{};
+  mutable Shape shape_;
+  mutable Aabb bounds_;
 };
 
 class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
   Shape WorldShape() const override;
+  ShapeFields Fields() const override { return {center.x, center.y, center.z, radius, 0.0f, 0.0f}; }
   static void Describe(Describer<SphereCollider>& d) {
     d.Doc("Sphere volume for overlap tests; scaled by the largest axis of the object's scale.");
     DescribeCommon(d);
@@ -42,6 +61,7 @@ class BoxCollider : public Collider {
  public:
   glm::vec3 size{1.0f};
   Shape WorldShape() const override;
+  ShapeFields Fields() const override { return {center.x, center.y, center.z, size.x, size.y, size.z}; }
   static void Describe(Describer<BoxCollider>& d) {
     d.Doc("Box volume for overlap tests, turned with the object.");
     DescribeCommon(d);

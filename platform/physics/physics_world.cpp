@@ -7,21 +7,43 @@
 
 namespace rp {
 
+bool PhysicsWorld::Registered(Handle handle) const {
+  return handle.generation != 0 && handle.index < byId_.size() && byId_[handle.index] == handle;
+}
+
+// Each collider knows its place in the list, so adding and removing cost the same however many
+// there are; a removed one leaves a gap that the next step closes.
 void PhysicsWorld::Add(Collider& collider) {
   const Handle handle = collider.handle();
-  if (std::find(colliders_.begin(), colliders_.end(), handle) != colliders_.end()) return;
-  colliders_.push_back(handle);
-  if (byId_.size() <= handle.index) byId_.resize(handle.index + 1);
+  if (Registered(handle)) return;
+  if (byId_.size() <= handle.index) {
+    byId_.resize(handle.index + 1);
+    placeById_.resize(handle.index + 1);
+  }
   byId_[handle.index] = handle;
+  placeById_[handle.index] = static_cast<uint32_t>(colliders_.size());
+  colliders_.push_back(handle);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
   const Handle handle = collider.handle();
-  auto it = std::find(colliders_.begin(), colliders_.end(), handle);
-  if (it == colliders_.end()) return;
-  colliders_.erase(it);
+  if (!Registered(handle)) return;
+  colliders_[placeById_[handle.index]] = {};
+  ++gaps_;
   tracker_.Forget(handle.index);
   byId_[handle.index] = {};
+}
+
+void PhysicsWorld::CloseGaps() {
+  if (gaps_ == 0) return;
+  size_t kept = 0;
+  for (Handle h : colliders_) {
+    if (!Registered(h)) continue;
+    placeById_[h.index] = static_cast<uint32_t>(kept);
+    colliders_[kept++] = h;
+  }
+  colliders_.resize(kept);
+  gaps_ = 0;
 }
 
 void PhysicsWorld::Step(Engine& engine) {
@@ -30,6 +52,7 @@ void PhysicsWorld::Step(Engine& engine) {
 }
 
 void PhysicsWorld::FindOverlaps(const World& world) {
+  CloseGaps();
   live_.clear();
   bounds_.clear();
   shapes_.clear();
@@ -37,8 +60,8 @@ void PhysicsWorld::FindOverlaps(const World& world) {
     auto* collider = static_cast<Collider*>(world.ComponentAt(h));
     if (!collider) continue;
     live_.push_back(collider);
-    shapes_.push_back(collider->WorldShape());
-    bounds_.push_back(BoundsOf(shapes_.back()));
+    shapes_.push_back(collider->CachedShape());
+    bounds_.push_back(collider->CachedBounds());
   }
   broadPhase_.FindPairs(bounds_, candidates_);
   current_.clear();

@@ -21,10 +21,12 @@ class PhysicsWorld {
   void Add(Collider& collider);
   void Remove(Collider& collider);
   void Step(Engine& engine);
-  size_t ColliderCount() const { return colliders_.size(); }
+  size_t ColliderCount() const { return colliders_.size() - gaps_; }
   size_t ContactCount() const { return touching_; }
 
  private:
+  bool Registered(Handle handle) const;
+  void CloseGaps();
   void FindOverlaps(const World& world);
   void Dispatch(Engine& engine);
 
@@ -34,7 +36,9 @@ class PhysicsWorld {
   std::vector<Shape> shapes_;
   std::vector<ColliderPair> candidates_;
   std::vector<ContactKey> current_, began_, ended_;
-  std::vector<Handle> byId_;  // collider handle for each id (the handle's index)
+  std::vector<Handle> byId_;         // collider handle for each id (the handle's index)
+  std::vector<uint32_t> placeById_;  // where each id stands in colliders_
+  size_t gaps_ = 0;                  // removed entries not yet closed up
   SweepBroadPhase broadPhase_;
   ContactTracker tracker_;
   size_t touching_ = 0;

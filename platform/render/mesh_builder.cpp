@@ -183,11 +183,29 @@ void JoinSections(Mesh& mesh, uint32_t a, const Section& from, const Section& to
   AddQuad(mesh, a + 4, a + 5, b + 5, b + 4, from.side + to.side);
 }
 
+Mesh Fitted(Mesh mesh) {
+  FitBounds(mesh);
+  return mesh;
+}
+
 }  // namespace
 
+void FitBounds(Mesh& mesh) {
+  if (mesh.positions.empty()) return;
+  glm::vec3 low = mesh.positions.front(), high = low;
+  for (const glm::vec3& p : mesh.positions) {
+    low = glm::min(low, p);
+    high = glm::max(high, p);
+  }
+  mesh.boundsCentre = 0.5f * (low + high);
+  mesh.boundsRadius = 0.0f;
+  for (const glm::vec3& p : mesh.positions)
+    mesh.boundsRadius = std::max(mesh.boundsRadius, glm::length(p - mesh.boundsCentre));
+}
+
 const Mesh* BuiltInMesh(std::string_view name) {
-  static const Mesh sphere = Sphere(), box = Box(), cylinder = Cylinder(0.5f, 1.0f), coin = Coin(), plane = Plane(),
-                    chest = Chest();
+  static const Mesh sphere = Fitted(Sphere()), box = Fitted(Box()), cylinder = Fitted(Cylinder(0.5f, 1.0f)),
+                    coin = Fitted(Coin()), plane = Fitted(Plane()), chest = Fitted(Chest());
   if (name == "sphere") return &sphere;
   if (name == "box") return &box;
   if (name == "cylinder") return &cylinder;
@@ -210,7 +228,31 @@ Mesh BuildRoad(const TrackPath& path, const RoadShape& shape) {
     JoinSections(mesh, static_cast<uint32_t>(mesh.positions.size() - 12), previous, next);
     previous = next;
   }
+  FitBounds(mesh);
   return mesh;
+}
+
+std::vector<Mesh> SplitIntoChunks(const Mesh& mesh, size_t triangles) {
+  std::vector<Mesh> chunks;
+  std::vector<uint32_t> place(mesh.positions.size(), UINT32_MAX);  // in the chunk being filled
+  const size_t whole = mesh.indices.size() - mesh.indices.size() % 3;
+  const size_t step = std::max<size_t>(triangles, 1) * 3;
+  for (size_t start = 0; start < whole; start += step) {
+    Mesh& chunk = chunks.emplace_back();
+    const size_t end = std::min(whole, start + step);
+    for (size_t i = start; i < end; ++i) {
+      const uint32_t index = mesh.indices[i];
+      if (place[index] == UINT32_MAX) {
+        place[index] = static_cast<uint32_t>(chunk.positions.size());
+        chunk.positions.push_back(mesh.positions[index]);
+        chunk.normals.push_back(mesh.normals[index]);
+      }
+      chunk.indices.push_back(place[index]);
+    }
+    for (size_t i = start; i < end; ++i) place[mesh.indices[i]] = UINT32_MAX;
+    FitBounds(chunk);
+  }
+  return chunks;
 }
 
 }  // namespace rp

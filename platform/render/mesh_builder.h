@@ -16,9 +16,15 @@ struct Mesh {
   std::vector<glm::vec3> positions;
   std::vector<glm::vec3> normals;
   std::vector<uint32_t> indices;
+  // A sphere round every position, so a renderer can pass over a mesh out of view whole.
+  glm::vec3 boundsCentre{0.0f};
+  float boundsRadius = 0.0f;
 
   size_t TriangleCount() const { return indices.size() / 3; }
 };
+
+// Sets the mesh's bounding sphere from its positions.
+void FitBounds(Mesh& mesh);
 
 // The meshes a MeshRenderer names, built on first use and kept for the whole run:
 // "sphere" (radius 0.5), "box" (1 x 1 x 1), "cylinder" (radius 0.5, 2 tall along y),
@@ -38,5 +44,9 @@ struct RoadShape {
 // skirt down each side. Cross-sections follow the path's orientation. Empty when the path has
 // no length.
 Mesh BuildRoad(const TrackPath& path, const RoadShape& shape = {});
+
+// The mesh cut into pieces of about `triangles` triangles each, in the order they come, each with
+// its own bounds: a long road built in order along its path is drawn only where it is in view.
+std::vector<Mesh> SplitIntoChunks(const Mesh& mesh, size_t triangles);
 
 }  // namespace rp

@@ -1,5 +1,8 @@
 #include "platform/render/mesh_renderer.h"
 
+#include "platform/core/scene_object.h"
+#include "platform/path/track_path.h"
+
 namespace rp {
 
 Material& MeshRenderer::material() {
@@ -14,5 +17,30 @@ Material& MeshRenderer::material() {
 }
 
 void MeshRenderer::SetMaterial(MaterialRef replacement) { sharedMaterial = std::move(replacement); }
+
+namespace {
+
+// Sixteen cross-sections (eight units at the usual step) a piece: small enough to pass over what
+// is out of view, large enough that a shipped level has a few dozen.
+constexpr size_t kRoadChunkTriangles = 96;
+
+}  // namespace
+
+void MeshRenderer::OnEnabled() {
+  if (mesh == "road") RoadChunks();
+}
+
+// A few points, cheap to compare each frame; a path bakes its world points only when they change.
+const std::vector<Mesh>* MeshRenderer::RoadChunks() {
+  const TrackPath* path = object().Find<TrackPath>();
+  if (!path) return nullptr;
+  if (!road_.built || road_.points != path->points() || road_.closed != path->IsClosed()) {
+    road_.built = true;
+    road_.points = path->points();
+    road_.closed = path->IsClosed();
+    road_.chunks = SplitIntoChunks(BuildRoad(*path), kRoadChunkTriangles);
+  }
+  return &road_.chunks;
+}
 
 }  // namespace rp

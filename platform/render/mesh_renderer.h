@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/color.h"
 #include "platform/core/component.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_builder.h"
 #include "platform/scene_io/field_codecs.h"
 
 namespace rp {
@@ -24,6 +26,12 @@ class MeshRenderer : public Component {
   // Uses `replacement` from now on, shared as it is; an own copy made earlier is dropped.
   void SetMaterial(MaterialRef replacement);
 
+  // For the "road" mesh: the ribbon along the TrackPath on the same object, in pieces with bounds
+  // of their own. Built when the renderer is enabled, so a long road is ready before its first
+  // frame, and again whenever the path's points change. Null without a path.
+  const std::vector<Mesh>* RoadChunks();
+  void OnEnabled() override;
+
   static void Describe(Describer<MeshRenderer>& d) {
     d.Doc("Shows a mesh made in code, flat shaded in its material's colour.")
         .Field("mesh", &MeshRenderer::mesh,
@@ -35,6 +43,13 @@ class MeshRenderer : public Component {
 
  private:
   MaterialRef own_;  // the copy material() made, while it is still the one in use
+  struct Road {
+    bool built = false;
+    bool closed = false;
+    std::vector<glm::vec3> points;  // the path's points the chunks were built from
+    std::vector<Mesh> chunks;
+  };
+  Road road_;
 };
 
 }  // namespace rp

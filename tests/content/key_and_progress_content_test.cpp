@@ -125,7 +125,7 @@ TEST(KeyAndProgressContent, TheGameRootCountsKeysRingsTheCountdownAndHasTheKeySo
     const auto row =
         std::find_if(audio.sounds.begin(), audio.sounds.end(), [&](const Sound& s) { return s.name == name; });
     ASSERT_NE(row, audio.sounds.end()) << name;
-    EXPECT_TRUE(row->clip && !row->clip->samples.empty()) << name;
+    EXPECT_TRUE(row->clip && row->clip->frames() > 0) << name;  // recipes render on first play
   }
 }
 

@@ -141,7 +141,7 @@ TEST(LevelEndContent, TheSoundsOfTheEndingAreInTheSoundTable) {
         std::find_if(audio.sounds.begin(), audio.sounds.end(), [&](const Sound& s) { return s.name == name; });
     ASSERT_NE(row, audio.sounds.end()) << name;
     ASSERT_NE(row->clip, nullptr) << name;
-    EXPECT_FALSE(row->clip->samples.empty()) << name;
+    EXPECT_GT(row->clip->frames(), 0u) << name;  // recipes render on first play
   }
 }
 

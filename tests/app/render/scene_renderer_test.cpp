@@ -24,7 +24,7 @@ struct SceneFixture : ::testing::Test {
   Engine engine;
   SceneObject& cameraObject = engine.CreateObject("Main Camera");
   OffscreenFrame picture{72, 128};
-  SceneRenderer scene{picture.renderer()};
+  SceneRenderer scene{picture.renderer(), picture.surface()};
   std::vector<SDL_Color> pixels;
   int width = 0, height = 0;
 
@@ -169,9 +169,55 @@ TEST_F(SceneFixture, WhatIsNearerThanTheNearPlaneIsCutAway) {
   }
 }
 
+// The picture in memory is filled by our own rasteriser, the window's through SDL: the same scene,
+// see-through parts included, comes out the same but for pixels along edges.
+TEST_F(SceneFixture, PixelsFilledDirectlyMatchWhatSdlDrawsForTheWindow) {
+  cameraObject.transform().localPosition = {0, 1.5f, -2};
+  Add("plane", {0, 0, 6}, kGreen, glm::vec3(2));
+  Add("sphere", {-1, 1, 6}, kRed, glm::vec3(1.5f));
+  Add("cylinder", {1.2f, 1, 7}, kBlue);
+  Add("box", {0, 1.2f, 4}, {1, 1, 1, 0.5f});
+  OffscreenFrame direct(144, 256), viaSdl(144, 256);
+  SceneRenderer ours(direct.renderer(), direct.surface()), sdl(viaSdl.renderer());
+  DrawInto(viaSdl, sdl);
+  const std::vector<SDL_Color> expected = pixels;
+  DrawInto(direct, ours);
+  int differing = 0, drawn = 0;
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const SDL_Color a = pixels[i], b = expected[i];
+    differing += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 24;
+    drawn += !IsSky(b);
+  }
+  EXPECT_GT(drawn, static_cast<int>(pixels.size() / 4)) << "the scene fills a good part of the picture";
+  EXPECT_LT(differing, static_cast<int>(pixels.size() / 50));
+}
+
+// Objects out of view are passed over whole by their bounds; one whose centre is out of view but
+// that reaches into it is still drawn.
+TEST_F(SceneFixture, AnObjectReachingIntoViewIsDrawnThoughItsCentreIsOutside) {
+  struct Case {
+    glm::vec3 position, scale;
+    bool seen;
+  };
+  const Case cases[] = {
+      {{8, 0, 10}, {17, 1, 1}, true},    // a long box from far right across the middle
+      {{-8, 0, 10}, {17, 1, 1}, true},   // and from far left
+      {{8, 0, 10}, {1, 1, 1}, false},    // a small one out to the right
+      {{0, 0, -3}, {1, 1, 1}, false},    // behind the camera
+      {{0, 0, 2000}, {1, 1, 1}, false},  // beyond the far plane
+  };
+  for (const Case& c : cases) {
+    SceneObject& box = Add("box", c.position, kRed, c.scale).object();
+    Draw();
+    EXPECT_EQ(Shows(Centre(), kRed), c.seen) << "box at " << c.position.x << "," << c.position.z;
+    engine.Remove(box);
+    engine.RunFrame(0.0f);
+  }
+}
+
 TEST_F(SceneFixture, TheReferenceScreenIsFittedToTheOutputWithBarsBeside) {
   OffscreenFrame wide(200, 128);
-  SceneRenderer drawer(wide.renderer());
+  SceneRenderer drawer(wide.renderer(), wide.surface());
   cameraObject.transform().localPosition = {0, 1, 0};
   Add("plane", {0, 0, 0}, kGreen, glm::vec3(20));
   Add("box", {0, 1, 5}, kRed);
@@ -254,7 +300,7 @@ TEST_F(SceneFixture, ParticlesBurstFromTheirObjectFadeAndStopWithThePlay) {
   Draw();
   const std::vector<SDL_Color> first = pixels;
   OffscreenFrame again(72, 128);
-  SceneRenderer other(again.renderer());
+  SceneRenderer other(again.renderer(), again.surface());
   DrawInto(again, other);
   EXPECT_TRUE(std::equal(first.begin(), first.end(), pixels.begin(), [](SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b;
@@ -292,7 +338,7 @@ TEST_F(SceneFixture, ParticlesTakeTheirSizeAndSpreadFromTheirSystem) {
     particles.spread = c.spread;
     fresh.RunFrame(0.5f);
     OffscreenFrame target(72, 128);
-    SceneRenderer drawer(target.renderer());
+    SceneRenderer drawer(target.renderer(), target.surface());
     SDL_SetRenderDrawColor(target.renderer(), 0, 0, 0, 255);
     SDL_RenderClear(target.renderer());
     drawer.Draw(fresh);

@@ -57,6 +57,25 @@ TEST_F(ClipField, ARecipeIsRenderedOnceForEveryWayOfWritingIt) {
   EXPECT_EQ(Load(dumped), clip) << "a dump reads back as the same clip";
 }
 
+// Loading names the sound and its length; its samples are made when it is first played, the same
+// as rendering the recipe at once would make them, and only once.
+TEST_F(ClipField, ARecipeIsRenderedOnItsFirstPlay) {
+  const Json recipe = Json::parse(R"({"recipe": "notes", "notes": [440, 660], "seconds": 0.3, "decay": 3})");
+  AudioClipRef clip = Load(recipe);
+  ASSERT_TRUE(clip);
+  EXPECT_TRUE(clip->samples.empty()) << "nothing rendered while loading";
+  EXPECT_EQ(clip->frames(), RecipeFrames(*clip->recipe));
+  SceneObject& speaker = engine.CreateObject("Speaker");
+  AudioSource& source = speaker.AddComponent<AudioSource>();
+  source.clip = clip;
+  source.Play();
+  EXPECT_EQ(clip->samples, RenderRecipe(*clip->recipe).samples);
+  EXPECT_EQ(clip->frames(), RecipeFrames(*clip->recipe));
+  const float* rendered = clip->samples.data();
+  source.Play();
+  EXPECT_EQ(clip->samples.data(), rendered) << "a second play reuses the samples";
+}
+
 TEST_F(ClipField, NullMeansNoClipAndRecipesWorkOutsideContentButFilesDoNot) {
   EXPECT_EQ(Load(nullptr), nullptr);
   LoadContext outside(engine.world(), nullptr, "script");

@@ -176,5 +176,31 @@ TEST_F(RoadFixture, APathWithoutLengthHasNoRoad) {
   }
 }
 
+// Pieces of a road hold its triangles in order, each corner with its normal, none with more than
+// asked for, and each inside its own bounding sphere.
+TEST_F(RoadFixture, SplitsIntoPiecesThatTogetherAreTheWholeRoad) {
+  path.SetShape({{0, 0, 0}, {0, 0, 10}, {6, 2, 20}, {-6, 4, 30}, {0, 4, 40}}, false);
+  const Mesh road = BuildRoad(path, shape);
+  for (size_t size : {1, 7, 96, 100000}) {
+    const std::vector<Mesh> chunks = SplitIntoChunks(road, size);
+    ASSERT_EQ(chunks.size(), (road.TriangleCount() + size - 1) / size) << size;
+    size_t corner = 0;
+    for (const Mesh& chunk : chunks) {
+      EXPECT_LE(chunk.TriangleCount(), size);
+      for (uint32_t index : chunk.indices) {
+        ASSERT_LT(corner, road.indices.size());
+        EXPECT_EQ(chunk.positions[index], road.positions[road.indices[corner]]) << "corner " << corner;
+        EXPECT_EQ(chunk.normals[index], road.normals[road.indices[corner]]) << "corner " << corner;
+        ++corner;
+      }
+      for (const glm::vec3& p : chunk.positions) {
+        EXPECT_LE(glm::length(p - chunk.boundsCentre), chunk.boundsRadius * 1.0001f);
+      }
+    }
+    EXPECT_EQ(corner, road.indices.size()) << size;
+  }
+  EXPECT_TRUE(SplitIntoChunks(Mesh{}, 10).empty());
+}
+
 }  // namespace
 }  // namespace rp

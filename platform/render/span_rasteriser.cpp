@@ -1,0 +1,159 @@
+#include "platform/render/span_rasteriser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace rp {
+namespace {
+
+constexpr int64_t kSub = 256;        // sub-pixel steps per pixel
+constexpr int64_t kHalf = kSub / 2;  // a pixel's centre
+// Corners further out than this many pixels are refused: well beyond any guard band, and small
+// enough that the edge sums below stay far inside 64 bits.
+constexpr float kMaxCoordinate = 1 << 20;
+
+struct Point {
+  int64_t x, y;
+};
+
+int64_t FloorDiv(int64_t n, int64_t d) {
+  const int64_t q = n / d;
+  return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
+int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
+
+// The same as CeilDiv for d > 0, by way of a floating-point guess (several times quicker than a
+// 64-bit integer division) that is then set right exactly.
+int64_t QuickCeilDiv(int64_t n, int64_t d) {
+  auto q = static_cast<int64_t>(std::ceil(static_cast<double>(n) / static_cast<double>(d)));
+  while (q * d < n) ++q;
+  while ((q - 1) * d >= n) --q;
+  return q;
+}
+
+int32_t FloorDiv32(int32_t n, int32_t d) {
+  const int32_t q = n / d;
+  return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
+// The first row whose centre is at or below `y`.
+int64_t FirstRowAtOrBelow(int64_t y) { return CeilDiv(y - kHalf, kSub); }
+
+// Walks an edge from top to bottom one row at a time. At each row `column` is the first pixel
+// whose centre lies at or right of the edge, kept exactly as a quotient and remainder, so an edge
+// gives the same columns in each triangle that uses it, whichever side it bounds there.
+class EdgeWalk {
+ public:
+  EdgeWalk(Point top, Point bottom, int64_t row) {
+    const int64_t dx = bottom.x - top.x, dy = bottom.y - top.y;
+    denominator_ = kSub * dy;
+    // A pixel's centre xc lies at or right of the edge when (xc - x(yc)) * dy >= 0.
+    const int64_t numerator = (row * kSub + kHalf - top.y) * dx + (top.x - kHalf) * dy;
+    column_ = QuickCeilDiv(numerator, denominator_);
+    remainder_ = column_ * denominator_ - numerator;
+    // kSub cancels out of the step, and corners are bounded well inside 32 bits, where division is
+    // cheaper.
+    stepColumns_ = FloorDiv32(static_cast<int32_t>(dx), static_cast<int32_t>(dy));
+    stepRemainder_ = kSub * (dx - stepColumns_ * dy);
+  }
+  int64_t column() const { return column_; }
+  void NextRow() {
+    column_ += stepColumns_;
+    remainder_ -= stepRemainder_;
+    if (remainder_ < 0) {
+      remainder_ += denominator_;
+      ++column_;
+    }
+  }
+
+ private:
+  int64_t denominator_ = 1, column_ = 0, remainder_ = 0, stepColumns_ = 0, stepRemainder_ = 0;
+};
+
+bool Snap(glm::vec2 p, Point& out) {
+  if (!(std::abs(p.x) < kMaxCoordinate && std::abs(p.y) < kMaxCoordinate)) return false;
+  out = {std::llround(p.x * kSub), std::llround(p.y * kSub)};
+  return true;
+}
+
+uint32_t Blend(uint32_t dst, Rgba8 c, const PixelTarget& t) {
+  const uint32_t a = c.a, keep = 255 - a;
+  const auto mix = [&](uint32_t src, int shift) {
+    const uint32_t v = src * a + ((dst >> shift) & 0xffu) * keep + 128;
+    return ((v + (v >> 8)) >> 8) << shift;
+  };
+  const uint32_t da = (dst >> t.alphaShift) & 0xffu;
+  const uint32_t alpha = a + ((da * keep + 128 + ((da * keep + 128) >> 8)) >> 8);
+  return mix(c.r, t.redShift) | mix(c.g, t.greenShift) | mix(c.b, t.blueShift) | (alpha << t.alphaShift);
+}
+
+}  // namespace
+
+SpanRasteriser::SpanRasteriser(const PixelTarget& target) : target_(target) {
+  SetClip(0, 0, target.width, target.height);
+}
+
+void SpanRasteriser::SetClip(int left, int top, int right, int bottom) {
+  left_ = std::clamp(left, 0, target_.width);
+  right_ = std::clamp(right, left_, target_.width);
+  top_ = std::clamp(top, 0, target_.height);
+  bottom_ = std::clamp(bottom, top_, target_.height);
+}
+
+void SpanRasteriser::FillSpan(int row, int from, int to, Rgba8 color, uint32_t packed) {
+  uint32_t* pixel = target_.pixels + static_cast<ptrdiff_t>(row) * target_.pitch;
+  if (color.a == 255) {
+    std::fill(pixel + from, pixel + to, packed);
+    return;
+  }
+  for (int x = from; x < to; ++x) pixel[x] = Blend(pixel[x], color, target_);
+}
+
+void SpanRasteriser::FillRect(int left, int top, int right, int bottom, Rgba8 color) {
+  if (color.a == 0) return;
+  const uint32_t packed = Blend(0, color, target_);
+  const int x0 = std::max(left, left_), x1 = std::min(right, right_);
+  for (int y = std::max(top, top_); y < std::min(bottom, bottom_) && x0 < x1; ++y) FillSpan(y, x0, x1, color, packed);
+}
+
+void SpanRasteriser::FillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Rgba8 color) {
+  Point v[3];
+  if (color.a == 0 || !Snap(a, v[0]) || !Snap(b, v[1]) || !Snap(c, v[2])) return;
+  std::sort(v, v + 3, [](Point p, Point q) { return p.y != q.y ? p.y < q.y : p.x < q.x; });
+  const int64_t lowX = std::min({v[0].x, v[1].x, v[2].x}), highX = std::max({v[0].x, v[1].x, v[2].x});
+  if (highX < left_ * kSub || lowX >= right_ * kSub) return;  // wholly beside the clip
+  const int64_t cross = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x);
+  if (cross == 0) return;
+  const uint32_t packed = Blend(0, color, target_);
+  const int64_t firstRow = std::max<int64_t>(FirstRowAtOrBelow(v[0].y), top_);
+  const int64_t lastRow = std::min<int64_t>(FirstRowAtOrBelow(v[2].y), bottom_);
+  if (firstRow >= lastRow) return;
+  EdgeWalk longEdge(v[0], v[2], firstRow);
+  // The short side: the upper edge down to the middle corner's row, then the lower one.
+  const int64_t middleRow = FirstRowAtOrBelow(v[1].y);
+  const bool upper = firstRow < middleRow;
+  EdgeWalk shortEdge = upper ? EdgeWalk(v[0], v[1], firstRow) : EdgeWalk(v[1], v[2], firstRow);
+  const bool middleOnRight = cross > 0;
+  const EdgeWalk& leftEdge = middleOnRight ? longEdge : shortEdge;
+  const EdgeWalk& rightEdge = middleOnRight ? shortEdge : longEdge;
+  const bool opaque = color.a == 255;
+  uint32_t* row = target_.pixels + firstRow * target_.pitch;
+  for (int64_t y = firstRow; y < lastRow; ++y, row += target_.pitch) {
+    if (upper && y == middleRow) shortEdge = EdgeWalk(v[1], v[2], y);
+    const int64_t x0 = std::max<int64_t>(leftEdge.column(), left_);
+    const int64_t x1 = std::min<int64_t>(rightEdge.column(), right_);
+    if (x0 < x1) {
+      if (opaque) {
+        std::fill(row + x0, row + x1, packed);
+      } else {
+        for (int64_t x = x0; x < x1; ++x) row[x] = Blend(row[x], color, target_);
+      }
+    }
+    longEdge.NextRow();
+    shortEdge.NextRow();
+  }
+}
+
+}  // namespace rp

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+namespace rp {
+
+// A 32-bit picture in memory: `pitch` pixels from the start of one row to the next, each pixel
+// holding 8-bit channels at the given shifts.
+struct PixelTarget {
+  uint32_t* pixels = nullptr;
+  int width = 0, height = 0, pitch = 0;
+  int redShift = 16, greenShift = 8, blueShift = 0, alphaShift = 24;
+};
+
+struct Rgba8 {
+  uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+// Fills triangles and rectangles straight into a picture's pixels, a row span at a time. Corners
+// are snapped to 1/256 of a pixel and a pixel is filled when its centre lies inside; a centre on
+// an edge belongs to the triangle the edge bounds on its left or top side, so triangles that share
+// an edge leave no gap and fill no pixel twice. Colours with alpha below 255 are blended over what
+// is there (the picture's alpha becomes a + alpha * (1 - a)). Nothing is allocated.
+class SpanRasteriser {
+ public:
+  explicit SpanRasteriser(const PixelTarget& target);
+
+  // Only pixels in [left, right) x [top, bottom) are written; kept inside the picture.
+  void SetClip(int left, int top, int right, int bottom);
+  void FillRect(int left, int top, int right, int bottom, Rgba8 color);
+  // Corners in pixels (0,0 the top-left corner of the top-left pixel), either winding.
+  void FillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Rgba8 color);
+
+ private:
+  void FillSpan(int row, int from, int to, Rgba8 color, uint32_t packed);
+
+  PixelTarget target_;
+  int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+};
+
+}  // namespace rp

@@ -1,0 +1,144 @@
+#include "platform/physics/physics_world.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+
+namespace rp {
+namespace {
+
+// Writes down the trigger events its object gets.
+struct Recorder : Component {
+  std::vector<std::string>* seen = nullptr;
+  void OnTriggerEntered(Collider& other) override { seen->push_back("entered " + other.object().name()); }
+  void OnTriggerLeft(Collider& other) override { seen->push_back("left " + other.object().name()); }
+};
+
+// A trigger probe at the origin and a box hung under a parent three units off along x; each case
+// changes something and says whether the two overlap afterwards. Shapes are kept between steps,
+// so every kind of move must be noticed.
+struct MovingFixture : ::testing::Test {
+  Engine engine;
+  std::vector<std::string> seen;
+  SceneObject& probe = engine.CreateObject("probe");
+  SceneObject& parent = engine.CreateObject("parent");
+  SceneObject& child = engine.CreateObject("child", &parent);
+  BoxCollider* box = nullptr;
+
+  MovingFixture() {
+    probe.AddComponent<SphereCollider>().isTrigger = true;
+    probe.AddComponent<Recorder>().seen = &seen;
+    parent.transform().localPosition = {3, 0, 0};
+    box = &child.AddComponent<BoxCollider>();
+    Step();
+  }
+  void Step() { engine.RunFrame(0.02f); }
+};
+
+TEST_F(MovingFixture, ACollidersShapeFollowsItsParentAndItsOwnFields) {
+  ASSERT_TRUE(seen.empty()) << "apart at the start";
+  struct Case {
+    const char* what;
+    std::function<void(MovingFixture&)> change;
+    bool touching;
+  };
+  const std::vector<Case> cases = {
+      {"the parent moves onto the probe",
+       [](MovingFixture& f) {
+         f.parent.transform().localPosition = {0.5f, 0, 0};
+       },
+       true},
+      {"the parent moves away again",
+       [](MovingFixture& f) {
+         f.parent.transform().localPosition = {3, 0, 0};
+       },
+       false},
+      {"the box grows to reach it",
+       [](MovingFixture& f) {
+         f.box->size = {6, 1, 1};
+       },
+       true},
+      {"the parent shrinks",
+       [](MovingFixture& f) {
+         f.parent.transform().localScale = {0.2f, 1, 1};
+       },
+       false},
+      {"the child's offset swings round as the parent turns",
+       [](MovingFixture& f) {
+         f.parent.transform().localScale = {1, 1, 1};
+         f.box->size = {1, 1, 1};
+         f.parent.transform().localPosition = {3, 0, 0};
+         f.child.transform().localPosition = {0, 0, -3};
+         f.parent.transform().localRotation = glm::angleAxis(glm::radians(-45.0f), glm::vec3(0, 1, 0));
+       },
+       false},
+      {"and turns on until it lies over the probe",
+       [](MovingFixture& f) {
+         f.parent.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+       },
+       true},
+      {"the centre is moved off",
+       [](MovingFixture& f) {
+         f.box->center = {0, 0, 4};
+       },
+       false},
+      {"the child is hung elsewhere",
+       [](MovingFixture& f) {
+         f.box->center = {0, 0, 0};
+         f.child.transform().SetParent(nullptr, false);
+       },
+       false},
+  };
+  bool touching = false;
+  for (const Case& c : cases) {
+    seen.clear();
+    c.change(*this);
+    Step();
+    const std::vector<std::string> expected =
+        c.touching == touching ? std::vector<std::string>{}
+                               : std::vector<std::string>{(c.touching ? "entered " : "left ") + std::string("child")};
+    EXPECT_EQ(seen, expected) << c.what;
+    touching = c.touching;
+  }
+}
+
+// Removing colliders leaves gaps that the next step closes; the rest keep their contacts, and
+// a collider added after the removals takes part at once.
+TEST(PhysicsWorld, CollidersRemovedInNumbersLeaveTheOthersAsTheyWere) {
+  Engine engine;
+  std::vector<std::string> seen;
+  SceneObject& probe = engine.CreateObject("probe");
+  probe.AddComponent<SphereCollider>().isTrigger = true;
+  probe.AddComponent<Recorder>().seen = &seen;
+  std::vector<SceneObject*> crowd;
+  for (int i = 0; i < 40; ++i) {
+    SceneObject& o = engine.CreateObject("crowd " + std::to_string(i));
+    o.transform().localPosition = {i % 2 == 0 ? 0.0f : 10.0f + i, 0, 0};
+    o.AddComponent<BoxCollider>();
+    crowd.push_back(&o);
+  }
+  engine.RunFrame(0.02f);
+  EXPECT_EQ(seen.size(), 20u);
+  EXPECT_EQ(engine.physics().ColliderCount(), 41u);
+  for (int i = 0; i < 40; i += 4) engine.Remove(*crowd[static_cast<size_t>(i)]);
+  engine.RunFrame(0.02f);
+  EXPECT_EQ(engine.physics().ColliderCount(), 31u);
+  seen.clear();
+  SceneObject& late = engine.CreateObject("late");
+  late.AddComponent<BoxCollider>();
+  crowd[2]->transform().localPosition = {0, 30, 0};
+  engine.RunFrame(0.02f);
+  EXPECT_EQ(seen, (std::vector<std::string>{"left crowd 2", "entered late"}));
+  const size_t boxesAtTheProbe = 10;  // the even ones not removed, less the one moved, plus the late one
+  EXPECT_EQ(engine.physics().ContactCount(), boxesAtTheProbe + boxesAtTheProbe * (boxesAtTheProbe - 1) / 2);
+}
+
+}  // namespace
+}  // namespace rp

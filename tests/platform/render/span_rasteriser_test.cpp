@@ -1,0 +1,166 @@
+#include "platform/render/span_rasteriser.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include <glm/gtc/constants.hpp>
+
+namespace rp {
+namespace {
+
+// A small picture whose pixels start at `fill`.
+struct Picture {
+  int width, height;
+  std::vector<uint32_t> pixels;
+  Picture(int w, int h, uint32_t fill = 0) : width(w), height(h), pixels(static_cast<size_t>(w * h), fill) {}
+  PixelTarget Target() { return {pixels.data(), width, height, width}; }
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+};
+
+constexpr Rgba8 kWhite{255, 255, 255, 255};
+
+// How often each pixel is filled when every triangle is drawn into a picture of its own.
+std::vector<int> Coverage(int w, int h, const std::vector<std::array<glm::vec2, 3>>& triangles) {
+  std::vector<int> count(static_cast<size_t>(w * h), 0);
+  for (const auto& t : triangles) {
+    Picture picture(w, h);
+    SpanRasteriser(picture.Target()).FillTriangle(t[0], t[1], t[2], kWhite);
+    for (size_t i = 0; i < count.size(); ++i) count[i] += picture.pixels[i] != 0;
+  }
+  return count;
+}
+
+// A pixel is filled when its centre is inside; a centre on the left or top edge counts as inside,
+// one on the right or bottom edge does not.
+TEST(SpanRasteriser, FillsThePixelsWhoseCentresLieInsideByTheTopLeftRule) {
+  struct Case {
+    glm::vec2 min, max;
+  };
+  const Case cases[] = {
+      {{0.5f, 0.5f}, {3.5f, 2.5f}},    // every edge through pixel centres
+      {{0.0f, 0.0f}, {4.0f, 4.0f}},    // edges between pixels
+      {{1.2f, 0.7f}, {5.9f, 3.3f}},    // nowhere near a centre
+      {{2.25f, 1.5f}, {2.75f, 6.5f}},  // one column wide, centre strictly inside
+      {{2.5f, 1.0f}, {3.5f, 2.0f}},    // a single centre on the left edge
+  };
+  for (const Case& c : cases) {
+    const glm::vec2 a = c.min, b{c.max.x, c.min.y}, d = c.max, e{c.min.x, c.max.y};
+    const std::vector<int> count = Coverage(8, 8, {{a, b, d}, {a, d, e}});
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        const float cx = x + 0.5f, cy = y + 0.5f;
+        const int inside = cx >= c.min.x && cx < c.max.x && cy >= c.min.y && cy < c.max.y;
+        EXPECT_EQ(count[static_cast<size_t>(y * 8 + x)], inside)
+            << "pixel " << x << "," << y << " of the box from " << c.min.x << "," << c.min.y;
+      }
+    }
+  }
+}
+
+TEST(SpanRasteriser, EitherWindingFillsTheSamePixels) {
+  const glm::vec2 a{1.3f, 0.2f}, b{9.7f, 4.1f}, c{3.1f, 8.8f};
+  EXPECT_EQ(Coverage(12, 12, {{a, b, c}}), Coverage(12, 12, {{a, c, b}}));
+  const std::vector<int> count = Coverage(12, 12, {{a, b, c}});
+  EXPECT_GT(std::count(count.begin(), count.end(), 1), 20);
+}
+
+// A fan round an off-centre point and a grid of jittered quads split along their diagonals: every
+// pixel whose centre is inside the shape is filled exactly once, none outside.
+TEST(SpanRasteriser, NeighboursShareEdgesWithoutGapsOrOverlaps) {
+  std::vector<std::array<glm::vec2, 3>> fan;
+  const glm::vec2 hub{20.37f, 17.71f};
+  constexpr int kSides = 11;
+  std::vector<glm::vec2> rim;
+  for (int i = 0; i < kSides; ++i) {
+    const float angle = glm::two_pi<float>() * (static_cast<float>(i) + 0.13f) / kSides;
+    rim.push_back(hub + 15.3f * glm::vec2(std::cos(angle), std::sin(angle)));
+  }
+  for (int i = 0; i < kSides; ++i)
+    fan.push_back({hub, rim[static_cast<size_t>(i)], rim[static_cast<size_t>((i + 1) % kSides)]});
+  const std::vector<int> fanCount = Coverage(40, 36, fan);
+  for (int y = 0; y < 36; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const glm::vec2 p{x + 0.5f, y + 0.5f};
+      bool inside = true;  // the rim is convex and runs one way round
+      for (int i = 0; i < kSides; ++i) {
+        const glm::vec2 e = rim[static_cast<size_t>((i + 1) % kSides)] - rim[static_cast<size_t>(i)];
+        const glm::vec2 q = p - rim[static_cast<size_t>(i)];
+        inside = inside && e.x * q.y - e.y * q.x > 0.0f;
+      }
+      EXPECT_EQ(fanCount[static_cast<size_t>(y * 40 + x)], inside ? 1 : 0) << "fan pixel " << x << "," << y;
+    }
+  }
+
+  std::vector<std::array<glm::vec2, 3>> grid;
+  const auto corner = [](int i, int j) {
+    const bool edge = i == 0 || j == 0 || i == 4 || j == 4;
+    const glm::vec2 jitter = edge ? glm::vec2(0.0f) : glm::vec2(std::sin(i * 7.1f + j), std::cos(j * 3.3f - i)) * 1.7f;
+    return glm::vec2(2.0f + 6.0f * i, 2.0f + 6.0f * j) + jitter;
+  };
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      grid.push_back({corner(i, j), corner(i + 1, j), corner(i + 1, j + 1)});
+      grid.push_back({corner(i, j), corner(i + 1, j + 1), corner(i, j + 1)});
+    }
+  }
+  const std::vector<int> gridCount = Coverage(28, 28, grid);
+  for (int y = 0; y < 28; ++y) {
+    for (int x = 0; x < 28; ++x) {
+      const bool inside = x >= 2 && x < 26 && y >= 2 && y < 26;  // the outer border lies on pixel edges
+      EXPECT_EQ(gridCount[static_cast<size_t>(y * 28 + x)], inside ? 1 : 0) << "grid pixel " << x << "," << y;
+    }
+  }
+}
+
+uint8_t Channel(uint32_t pixel, int shift) { return static_cast<uint8_t>((pixel >> shift) & 0xffu); }
+
+TEST(SpanRasteriser, BlendsSeeThroughColoursOverWhatIsThere) {
+  struct Case {
+    Rgba8 color;
+    uint32_t background;
+  };
+  const Case cases[] = {
+      {{255, 0, 0, 128}, 0xff0000ffu},   // half red over opaque blue
+      {{10, 200, 90, 40}, 0xff808080u},  // faint over grey
+      {{255, 255, 255, 255}, 0x00123456u},
+      {{0, 0, 0, 200}, 0x00ffffffu},  // over a see-through background
+  };
+  for (const Case& c : cases) {
+    Picture picture(4, 4, c.background);
+    SpanRasteriser(picture.Target()).FillRect(0, 0, 4, 4, c.color);
+    const uint32_t got = picture.At(2, 2);
+    const float a = c.color.a / 255.0f;
+    const auto mixed = [&](uint8_t src, int shift) {
+      return std::lround(src * a + Channel(c.background, shift) * (1.0f - a));
+    };
+    EXPECT_NEAR(Channel(got, 16), mixed(c.color.r, 16), 1);
+    EXPECT_NEAR(Channel(got, 8), mixed(c.color.g, 8), 1);
+    EXPECT_NEAR(Channel(got, 0), mixed(c.color.b, 0), 1);
+    EXPECT_NEAR(Channel(got, 24), std::lround(c.color.a + Channel(c.background, 24) * (1.0f - a)), 1);
+  }
+}
+
+TEST(SpanRasteriser, WritesNothingOutsideTheClipOrForInvisibleOrBrokenTriangles) {
+  Picture picture(10, 10);
+  SpanRasteriser raster(picture.Target());
+  raster.SetClip(2, 3, 7, 8);
+  raster.FillTriangle({-50, -50}, {60, -50}, {5, 80}, kWhite);
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 10; ++x) {
+      const bool clipped = x >= 2 && x < 7 && y >= 3 && y < 8;
+      EXPECT_EQ(picture.At(x, y) != 0, clipped) << x << "," << y;
+    }
+  }
+  Picture empty(10, 10);
+  SpanRasteriser other(empty.Target());
+  other.FillTriangle({1, 1}, {8, 1}, {4, 8}, {255, 255, 255, 0});  // fully see-through
+  other.FillTriangle({1, 1}, {5, 5}, {9, 9}, kWhite);              // no area
+  other.FillTriangle({1, 1}, {std::nanf(""), 1}, {4, 8}, kWhite);
+  other.FillTriangle({1, 1}, {1e30f, 1}, {4, 8}, kWhite);
+  for (uint32_t p : empty.pixels) EXPECT_EQ(p, 0u);
+}
+
+}  // namespace
+}  // namespace rp
