@@ -173,7 +173,8 @@ class Builder {
     for (size_t i = 0; i < pool.size() || s < wanted - kEndStretch; ++i) {
       if (i % pool.size() == 0) Shuffle(pool);
       Kind kind = pool[i % pool.size()];
-      if (i % 2 == 1 && kind != Kind::Coins && kind != Kind::Arc)
+      // Fewer coin stretches between obstacles as the levels get harder.
+      if (i % static_cast<size_t>(2.0f + std::round(2.0f * d_)) == 1 && kind != Kind::Coins && kind != Kind::Arc)
         AddBeat(Has("arcs") && random_.Chance(0.5f) ? Kind::Arc : Kind::Coins, s, gap);
       Beat& beat = AddBeat(kind, s, gap);
       beat.slow = Has("slowmo") && (Moving(kind) || (!anyMoving && kind == Kind::Poles)) &&
@@ -193,6 +194,10 @@ class Builder {
   Beat& AddBeat(Kind kind, float& s, float gap) {
     Beat beat{kind, s, BeatLength(kind, d_)};
     if (Moving(kind) && !beats_.empty() && Moving(beats_.back().kind)) beat.at += 4.0f;  // room to stop between two
+    // A meter run needs an empty meter: the ball must no longer be invincible from the last one
+    // (5 s at bonus speed), or its checkpoints fill nothing and its walls kill.
+    if (kind == Kind::Meter && lastMeter_ >= 0.0f) beat.at = std::max(beat.at, lastMeter_ + 50.0f);
+    if (kind == Kind::Meter) lastMeter_ = beat.at;
     s = beat.at + beat.length + gap + random_.Uniform(0.0f, 3.0f);
     beats_.push_back(beat);
     return beats_.back();
@@ -378,18 +383,39 @@ class Builder {
     return hub;
   }
 
+  // The side away from the bend's centre, where an arm or a circle crosses the track only once.
+  float Outside(float s) {
+    float turn = std::atan2(track_->Forward(s + 3.0f).x, track_->Forward(s + 3.0f).z) -
+                 std::atan2(track_->Forward(s - 3.0f).x, track_->Forward(s - 3.0f).z);
+    if (turn > kPi) turn -= 2.0f * kPi;
+    if (turn < -kPi) turn += 2.0f * kPi;
+    if (std::abs(turn) < 0.05f) return random_.Chance(0.5f) ? 1.0f : -1.0f;
+    return turn > 0.0f ? -1.0f : 1.0f;
+  }
+
+  // The yaw at which an arm on `side` of the track at `s` points straight across it.
+  float AcrossYaw(float s, float side) const {
+    const glm::vec3 across = -side * track_->Side(s);
+    return std::atan2(-across.z, across.x) * 180.0f / kPi;
+  }
+
+  // One arm, or two in a row on the same side turning alike, the second a ball's travel behind
+  // the first, so that one well-timed start gets past both.
   void Sweepers(const Beat& beat, int count) {
-    const float offset = 2.4f, reach = offset + 1.6f;
-    const float side = random_.Chance(0.5f) ? 1.0f : -1.0f;
+    const float offset = 2.4f, reach = offset + 1.6f, spacing = 10.0f;
+    const float first = beat.at + reach + 1.0f, side = Outside(first + 0.5f * spacing * static_cast<float>(count - 1));
+    const float speed = Speed(45.0f, 115.0f), yaw = random_.Uniform(0.0f, 360.0f);
+    const float lag = spacing / 6.0f * random_.Uniform(0.95f, 1.05f);
     std::vector<std::pair<glm::vec3, float>> discs;
-    const size_t first = objects_.size();
+    const size_t start = objects_.size();
     for (int i = 0; i < count; ++i) {
-      const float s = beat.at + reach + 1.0f + 10.0f * static_cast<float>(i);
-      const glm::vec3 pivot = Beside(s, (i % 2 == 0 ? side : -side) * offset);
-      objects_.push_back(Arm(pivot, random_.Uniform(0.0f, 360.0f), Speed(45.0f, 115.0f), reach));
+      const float s = first + spacing * static_cast<float>(i);
+      const glm::vec3 pivot = Beside(s, side * offset);
+      const float behind = AcrossYaw(first, side) - yaw + speed * lag * static_cast<float>(i);
+      objects_.push_back(Arm(pivot, AcrossYaw(s, side) - behind, speed, reach));
       discs.push_back({pivot, reach + 1.0f});
     }
-    Guard(beat, first, discs, "Sweeper");
+    Guard(beat, start, discs, "Sweeper");
   }
 
   // A block that PlatformMovement drives forward and turns at once, so it goes round a circle
@@ -397,7 +423,7 @@ class Builder {
   void Circler(const Beat& beat) {
     const float radius = 2.4f + 0.4f * d_;
     const float s = beat.at + beat.length * 0.5f;
-    const glm::vec3 centre = Beside(s, (random_.Chance(0.5f) ? 1.0f : -1.0f) * 1.3f) + glm::vec3(0, 0.5f, 0);
+    const glm::vec3 centre = Beside(s, Outside(s) * 1.3f) + glm::vec3(0, 0.5f, 0);
     const float turn = Speed(50.0f, 110.0f);
     const float move = radius * std::abs(turn) * kPi / 180.0f;
     const float phase = random_.Uniform(0.0f, 2.0f * kPi);
@@ -471,6 +497,7 @@ class Builder {
   Random random_;
   float d_;
   std::vector<Beat> beats_;
+  float lastMeter_ = -1.0f;
   const Track* track_ = nullptr;
   Json objects_ = Json::array();
   std::map<std::string, int> counts_;
