@@ -166,6 +166,13 @@ class Builder {
       if (Has(idea) && std::find(pool.begin(), pool.end(), kind) == pool.end()) pool.push_back(kind);
     }
     if (pool.empty()) pool = {Kind::Coins, Kind::Poles};
+    // Hard levels meet their moving obstacles twice as often.
+    if (d_ > 0.6f) {
+      const std::vector<Kind> once = pool;
+      for (Kind kind : once) {
+        if (Moving(kind)) pool.push_back(kind);
+      }
+    }
     const bool anyMoving = std::any_of(pool.begin(), pool.end(), Moving);
     const float wanted = 90.0f + 150.0f * d_ + random_.Uniform(0.0f, 15.0f);
     const float gap = 9.0f - 3.0f * d_;
