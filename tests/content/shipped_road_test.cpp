@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/shipped_run.h"
+#include "tests/support/winning_scripts.h"
 
 namespace rp {
 namespace {
@@ -43,11 +44,18 @@ TEST(ShippedRoad, LevelOneFromItsMenuThroughItsChestAndTheCollectionIntoLevelTwo
   for (const Json& line : road.Events("log")) EXPECT_EQ(line["level"], "info") << line.dump();
 }
 
+// The last level before The End, won as its input script wins it, and its reward collected.
 TEST(ShippedRoad, TheLastLevelLeadsToTheEnd) {
+  const int theEnd = testing::ShippedSceneIndex("The End");
+  ASSERT_GT(theEnd, 1);
+  const std::optional<testing::WinningScript> win = testing::LoadWinningScript(theEnd - 1);
+  ASSERT_TRUE(win) << "the last level has a script that wins it";
   ShippedRun road;
-  const Json after = road.Play(Road(2000), 2200, "5");
+  const long collectAt = win->quitAt + 30;
+  const Json after = road.Play(win->text + std::to_string(collectAt) + " press NextButton\n", collectAt + 200,
+                               std::to_string(theEnd - 1));
   EXPECT_EQ(after["scene"]["name"], "The End");
-  EXPECT_EQ(Pref(after, "CurrentIndex"), 6);
+  EXPECT_EQ(Pref(after, "CurrentIndex"), theEnd);
   EXPECT_GT(Pref(after, "Coins"), 100);
   EXPECT_TRUE(road.Events("error").empty()) << road.EventText();
   for (const Json& line : road.Events("log")) EXPECT_EQ(line["level"], "info") << line.dump();

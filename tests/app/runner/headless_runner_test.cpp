@@ -54,7 +54,7 @@ const char* kRollScript = R"(# close the daily rewards, play, wait out the start
 160 down
 220 up
 230 call GameManager.ResetLevelProgress
-240 load 42
+240 load 420
 250 quit
 )";
 
@@ -64,7 +64,7 @@ TEST(HeadlessRunner, PlaysAScriptAndReportsScenesLogsAndTheFinalState) {
   const std::string events = run.Events();
   EXPECT_NE(events.find(R"({"frame":0,"kind":"scene","index":2,"name":"Level 2"})"), std::string::npos) << events;
   EXPECT_NE(events.find(R"({"frame":230,"kind":"log","level":"info","text":"Game reset"})"), std::string::npos);
-  EXPECT_NE(events.find(R"("text":"Scene load: build index 42 is not in the build list)"), std::string::npos);
+  EXPECT_NE(events.find(R"("text":"Scene load: build index 420 is not in the build list)"), std::string::npos);
   EXPECT_NE(events.find(R"({"frame":250,"kind":"quit"})"), std::string::npos);
   const Json dump = run.Dump();
   EXPECT_EQ(dump["frame"], 250);
@@ -106,7 +106,7 @@ TEST(HeadlessRunner, BadInputGetsAClearAnswerBeforeTheRun) {
   };
   const std::vector<Case> cases = {
       {{"--scene", "Nowhere"}, "", 2, "--scene: no scene named \"Nowhere\""},
-      {{"--scene", "12"}, "", 2, "--scene: build index 12 is not in the build list"},
+      {{"--scene", "420"}, "", 2, "--scene: build index 420 is not in the build list"},
       {{}, "0 down\n5 jump\n", 2, "script.txt:2:"},
       {{}, "0 call BallController.Fly\n", 2, "script.txt:1: BallController has no operation \"Fly\""},
       {{}, "0 set Nope.x 1\n", 2, "script.txt:1: unknown component type \"Nope\""},
