@@ -2,8 +2,8 @@
 // that the generator found for it.
 #include <gtest/gtest.h>
 
+#include "tests/support/shipped_levels.h"
 #include "tests/support/shipped_run.h"
-#include "tests/support/winning_scripts.h"
 
 namespace rp {
 namespace {
@@ -15,10 +15,10 @@ class GeneratedLevel : public ::testing::TestWithParam<int> {};
 TEST_P(GeneratedLevel, IsWonByItsScriptFromItsMainMenu) {
   const std::string name = "Level " + std::to_string(GetParam());
   ASSERT_GT(testing::ShippedSceneIndex(name), 0) << name << " is in the build list";
-  const std::optional<testing::WinningScript> script = testing::LoadWinningScript(GetParam());
-  ASSERT_TRUE(script) << "no script that wins " << name;
+  const long wonAt = testing::WonInFrame(GetParam());
+  ASSERT_GT(wonAt, 0) << "no script that wins " << name;
   testing::ShippedRun run;
-  const Json dump = run.Play(script->text, script->quitAt, name);
+  const Json dump = run.Play(testing::WinningScript(GetParam()), wonAt + 1, name);
   EXPECT_EQ(dump["scene"]["name"], name);
   const Json* screen = testing::DumpedObject(dump, "GameRoot/UI/CompleteLevelUI");
   ASSERT_NE(screen, nullptr);

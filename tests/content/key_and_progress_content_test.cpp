@@ -16,6 +16,8 @@
 #include "platform/scene_io/scene_files.h"
 #include "platform/tween/tween.h"
 #include "screens/ui_manager.h"
+#include "tests/support/level_scripts.h"
+#include "tests/support/shipped_levels.h"
 #include "tests/support/temp_folder.h"
 #include "track/ball_controller.h"
 
@@ -53,7 +55,7 @@ bool IsBelow(const SceneObject& object, const SceneObject* ancestor) {
 }
 
 TEST(KeyAndProgressContent, EveryLevelHasAKeyOnItsTrackAZoneThatStopsItAndTheBars) {
-  for (int level = 1; level <= 5; ++level) {
+  for (int level = 1; testing::ShippedSceneIndex("Level " + std::to_string(level)) == level; ++level) {
     Shipped scene(level);
     const std::string what = "level " + std::to_string(level);
     const BallController& ball = scene.Only<BallController>();
@@ -160,8 +162,8 @@ struct Played {
   Json dump;
 };
 
-TEST(KeyAndProgressContent, HoldingThroughLevelOneCatchesTheKey) {
-  Played run("1 press CloseButton\n2 press PlayButton\n160 down\n", 900);
+TEST(KeyAndProgressContent, PlayingThroughLevelOneCatchesTheKey) {
+  Played run(testing::WinningScript(1), 900);
   EXPECT_TRUE(run.Heard("KeyPickUpEffect"));
   EXPECT_FALSE(run.Heard("KeyLostSound"));
   EXPECT_EQ(run.dump["prefs"]["Keys"], 1);

@@ -2,8 +2,9 @@
 // its chest and the level-complete screen's collection into the next level.
 #include <gtest/gtest.h>
 
+#include "tests/support/level_scripts.h"
+#include "tests/support/shipped_levels.h"
 #include "tests/support/shipped_run.h"
-#include "tests/support/winning_scripts.h"
 
 namespace rp {
 namespace {
@@ -11,17 +12,16 @@ namespace {
 using testing::DumpedObject;
 using testing::ShippedRun;
 
-// Past the calendar, Play, the finger held to the end, and the reward collected once the
-// level-complete screen is up.
-std::string Road(long collectAt) {
-  return "1 press CloseButton\n2 press PlayButton\n160 down\n" + std::to_string(collectAt) + " press NextButton\n";
+// The level played to its chest, and the reward collected once the level-complete screen is up.
+std::string Road(int level, long collectAt) {
+  return testing::WinningScript(level) + std::to_string(collectAt) + " press NextButton\n";
 }
 
 int Pref(const Json& dump, const char* key) { return dump["prefs"].value(key, 0); }
 
 TEST(ShippedRoad, LevelOneFromItsMenuThroughItsChestAndTheCollectionIntoLevelTwo) {
   ShippedRun before, road;
-  const Json atTheScreen = before.Play(Road(1300), 1300);
+  const Json atTheScreen = before.Play(Road(1, 1300), 1300);
   ASSERT_EQ(before.SoundFrames("Victory").size(), 1u);
   const Json* screen = DumpedObject(atTheScreen, "GameRoot/UI/CompleteLevelUI");
   ASSERT_TRUE(screen && (*screen)["active"].get<bool>()) << "the level-complete screen is up before the collection";
@@ -33,7 +33,7 @@ TEST(ShippedRoad, LevelOneFromItsMenuThroughItsChestAndTheCollectionIntoLevelTwo
   // counter; near misses send one more image each.
   EXPECT_GE(earned, 6 * coinsTaken);
 
-  const Json after = road.Play(Road(1300), 1500);
+  const Json after = road.Play(Road(1, 1300), 1500);
   EXPECT_EQ(after["scene"]["name"], "Level 2");
   EXPECT_EQ(Pref(after, "CurrentIndex"), 2);
   EXPECT_EQ(Pref(after, "HighestIndex"), 2);
@@ -44,16 +44,14 @@ TEST(ShippedRoad, LevelOneFromItsMenuThroughItsChestAndTheCollectionIntoLevelTwo
   for (const Json& line : road.Events("log")) EXPECT_EQ(line["level"], "info") << line.dump();
 }
 
-// The last level before The End, won as its input script wins it, and its reward collected.
+// The last level before The End, won by its input script, and its reward collected.
 TEST(ShippedRoad, TheLastLevelLeadsToTheEnd) {
   const int theEnd = testing::ShippedSceneIndex("The End");
-  ASSERT_GT(theEnd, 1);
-  const std::optional<testing::WinningScript> win = testing::LoadWinningScript(theEnd - 1);
-  ASSERT_TRUE(win) << "the last level has a script that wins it";
+  const int last = theEnd - 1;
+  ASSERT_GT(testing::WonInFrame(last), 0) << "the last level has a script that wins it";
   ShippedRun road;
-  const long collectAt = win->quitAt + 30;
-  const Json after = road.Play(win->text + std::to_string(collectAt) + " press NextButton\n", collectAt + 200,
-                               std::to_string(theEnd - 1));
+  const Json after =
+      road.Play(Road(last, testing::WonInFrame(last) + 60), testing::WonInFrame(last) + 260, std::to_string(last));
   EXPECT_EQ(after["scene"]["name"], "The End");
   EXPECT_EQ(Pref(after, "CurrentIndex"), theEnd);
   EXPECT_GT(Pref(after, "Coins"), 100);

@@ -83,8 +83,8 @@ int Prove(const Options& options, const Level& level, std::ostream& out, std::os
     err << "level_generator: " << scene << ": " << timing.problem << "\n";
     return 1;
   }
-  std::ofstream(options.script) << ScriptText(
-      timing, "Wins " + scene + " (made by level_generator " + RecipeOptions(options.recipe) + ")");
+  std::ofstream(options.script) << ScriptText(timing,
+                                              scene + ", made by level_generator " + RecipeOptions(options.recipe));
   out << scene << ": won in frame " << timing.wonAt << " past " << level.hazards.size() << " moving hazards\n";
   return 0;
 }

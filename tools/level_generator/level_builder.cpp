@@ -14,7 +14,9 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kStart = 14.0f;       // the ball starts at 0; the key waits at 12
 constexpr float kEndStretch = 26.0f;  // free track for the pre-end trigger and the chest
-const char* const kSkins[] = {"materials/skin_0.json", "materials/skin_1.json", "materials/skin_2.json"};
+// One checkpoint material per skin, in the skins' order.
+const char* const kSkins[] = {"materials/skin_0.json", "materials/skin_1.json", "materials/skin_2.json",
+                              "materials/skin_3.json", "materials/skin_4.json", "materials/skin_5.json"};
 
 double Round3(float value) { return std::round(static_cast<double>(value) * 1000.0) / 1000.0; }
 Json Vec(glm::vec3 v) { return Json::array({Round3(v.x), Round3(v.y), Round3(v.z)}); }
@@ -99,7 +101,7 @@ class Track {
   TrackCurve curve_;
 };
 
-enum class Kind { Coins, Arc, Poles, Meter, Sweeper, Circler, Pair, Gate };
+enum class Kind { Coins, Arc, Poles, Meter, Sweeper, Circler, Pair, Gate, Windmill };
 
 struct Beat {
   Kind kind;
@@ -118,12 +120,14 @@ float BeatLength(Kind kind, float difficulty) {
     case Kind::Circler: return 10.0f;
     case Kind::Pair: return 20.0f;
     case Kind::Gate: return 8.0f;
+    case Kind::Windmill: return 6.0f;
   }
   return 0.0f;
 }
 
 bool Moving(Kind kind) {
-  return kind == Kind::Sweeper || kind == Kind::Circler || kind == Kind::Pair || kind == Kind::Gate;
+  return kind == Kind::Sweeper || kind == Kind::Circler || kind == Kind::Pair || kind == Kind::Gate ||
+         kind == Kind::Windmill;
 }
 
 class Builder {
@@ -159,27 +163,30 @@ class Builder {
   float PlanBeats() {
     std::vector<Kind> pool;
     const std::pair<const char*, Kind> byIdea[] = {
-        {"coins", Kind::Coins},      {"arcs", Kind::Arc},    {"poles", Kind::Poles},
-        {"meter", Kind::Meter},      {"glass", Kind::Meter}, {"sweepers", Kind::Sweeper},
-        {"circlers", Kind::Circler}, {"pairs", Kind::Pair},  {"gates", Kind::Gate}};
+        {"coins", Kind::Coins}, {"arcs", Kind::Arc},          {"poles", Kind::Poles},      {"meter", Kind::Meter},
+        {"glass", Kind::Meter}, {"sweepers", Kind::Sweeper},  {"circlers", Kind::Circler}, {"pairs", Kind::Pair},
+        {"gates", Kind::Gate},  {"windmills", Kind::Windmill}};
     for (const auto& [idea, kind] : byIdea) {
       if (Has(idea) && std::find(pool.begin(), pool.end(), kind) == pool.end()) pool.push_back(kind);
     }
     if (pool.empty()) pool = {Kind::Coins, Kind::Poles};
-    // Hard levels meet their moving obstacles twice as often.
-    if (d_ > 0.6f) {
-      const std::vector<Kind> once = pool;
-      for (Kind kind : once) {
-        if (Moving(kind)) pool.push_back(kind);
-      }
-    }
+    // Every idea comes once, in a shuffled order; then, until the level is long enough, again,
+    // hard levels meeting their moving obstacles twice as often.
+    std::vector<Kind> again = pool;
+    if (d_ > 0.6f) std::copy_if(pool.begin(), pool.end(), std::back_inserter(again), Moving);
     const bool anyMoving = std::any_of(pool.begin(), pool.end(), Moving);
     const float wanted = 90.0f + 150.0f * d_ + random_.Uniform(0.0f, 15.0f);
     const float gap = 9.0f - 3.0f * d_;
     float s = kStart;
+    std::vector<Kind> order = pool;
+    Shuffle(order);
     for (size_t i = 0; i < pool.size() || s < wanted - kEndStretch; ++i) {
-      if (i % pool.size() == 0) Shuffle(pool);
-      Kind kind = pool[i % pool.size()];
+      if (order.empty()) {
+        order = again;
+        Shuffle(order);
+      }
+      const Kind kind = order.back();
+      order.pop_back();
       // Fewer coin stretches between obstacles as the levels get harder.
       if (i % static_cast<size_t>(2.0f + std::round(2.0f * d_)) == 1 && kind != Kind::Coins && kind != Kind::Arc)
         AddBeat(Has("arcs") && random_.Chance(0.5f) ? Kind::Arc : Kind::Coins, s, gap);
@@ -243,12 +250,13 @@ class Builder {
                                                               {"HalfwayDistance", std::round(0.45f * t.Length())}})}));
     key["position"] = Vec(t.At(keyAt));
     key["rotation"] = Vec({0.0f, t.Yaw(keyAt), 0.0f});
-    Json stop = {{"object", "KeyStopZone"},
-                 {"position", Vec(t.At(t.Length() - 1.0f))},
-                 {"rotation", Vec({0.0f, t.Yaw(t.Length() - 1.0f), 0.0f})}};
-    Json bars =
-        Override("ProgressBars",
-                 Json::array({Component("LevelSlider", {{"bcs", "Ball"}, {"EndDistance", Round3(t.Length())}})}));
+    // The key is stopped at the chest, where its bar is full.
+    const float keyStop = t.Length() - 0.5f;
+    Json stop = {
+        {"object", "KeyStopZone"}, {"position", Vec(t.At(keyStop))}, {"rotation", Vec({0.0f, t.Yaw(keyStop), 0.0f})}};
+    Json bars = Override(
+        "ProgressBars",
+        Json::array({Component("LevelSlider", {{"bcs", "Ball"}, {"EndDistance", Round3(t.Length() - 0.25f)}})}));
     objects_.push_back(
         {{"template", "templates/key_and_progress.json"}, {"overrides", Json::array({key, stop, bars})}});
     Json follow =
@@ -289,6 +297,7 @@ class Builder {
       case Kind::Pair: Sweepers(beat, 2); break;
       case Kind::Circler: Circler(beat); break;
       case Kind::Gate: Gate(beat); break;
+      case Kind::Windmill: Windmill(beat); break;
     }
   }
 
@@ -372,22 +381,32 @@ class Builder {
     return (random_.Chance(0.5f) ? 1.0f : -1.0f) * (low + (high - low) * d_ + random_.Uniform(-5.0f, 5.0f));
   }
 
-  // An arm on a hub beside the track; SimpleRotator turns the hub and the arm sweeps across.
+  // The sweeper template: an arm on a post beside the track that SimpleRotator turns across it.
   Json Arm(glm::vec3 pivot, float yaw, float speed, float reach) {
-    Json hub = Thing(Name("Sweeper"), nullptr, pivot, yaw,
-                     Json::array({Component("SimpleRotator", {{"speed", Round3(speed)}})}));
-    Json arm = {{"name", "Arm"},
-                {"tag", "Obstacle"},
-                {"position", Vec({reach * 0.5f, 0.5f, 0.0f})},
-                {"scale", Vec({reach, 0.8f, 0.35f})},
-                {"components", Json::array({Component("BoxCollider", {{"size", Json::array({1, 1, 1})}}),
-                                            Renderer("box", "materials/obstacle.json")})}};
-    Json post = {{"name", "Post"},
-                 {"position", Json::array({0, 0.5, 0})},
-                 {"scale", Json::array({0.6, 1.6, 0.6})},
-                 {"components", Json::array({Renderer("cylinder", "materials/obstacle.json")})}};
-    hub["children"] = Json::array({arm, post});
-    return hub;
+    Json arm = {{"object", "Arm"}, {"position", Vec({reach * 0.5f, 0.0f, 0.0f})}, {"scale", Vec({reach, 0.8f, 0.4f})}};
+    return {{"template", "templates/track/sweeper.json"},
+            {"name", Name("Sweeper")},
+            {"position", Vec(pivot)},
+            {"rotation", Vec({0.0f, yaw, 0.0f})},
+            {"overrides",
+             Json::array({Override("", Json::array({Component("SimpleRotator", {{"speed", Round3(speed)}})})), arm})}};
+  }
+
+  // The windmill template over the track, facing along it: PlatformMovement turns its blades down
+  // through the ball's way.
+  void Windmill(const Beat& beat) {
+    const float s = beat.at + beat.length * 0.5f;
+    const glm::vec3 hub = track_->At(s) + glm::vec3(0.0f, 1.9f, 0.0f);
+    const size_t first = objects_.size();
+    objects_.push_back(
+        {{"template", "templates/track/windmill.json"},
+         {"name", Name("Windmill")},
+         {"position", Vec(hub)},
+         {"rotation", Vec({0.0f, track_->Yaw(s), 0.0f})},
+         {"overrides",
+          Json::array({Override(
+              "", Json::array({Component("PlatformMovement", {{"RotateZ", Round3(Speed(70.0f, 170.0f))}})}))})}});
+    Guard(beat, first, {{hub, 1.3f}}, "Windmill");
   }
 
   // The side away from the bend's centre, where an arm or a circle crosses the track only once.
@@ -476,27 +495,44 @@ class Builder {
     if (beat.slow) SlowZone((hazard.from + hazard.to) * 0.5f, 0.0f, hazard.to - hazard.from + 4.0f, 16.0f);
   }
 
-  // A slow-motion zone over a stretch; the three kinds take turns.
+  // A slow-motion zone over a stretch, drawn as the zone templates draw theirs; the three kinds
+  // take turns. SlowMotionTrigger has no template of its own, so it is laid out like theirs.
   void SlowZone(float s, float lateral, float length, float width) {
-    static const char* const kinds[] = {"SlowMo", "SlowMotionTrigger", "SlowdownScript"};
     const std::string name = Name("Slow Zone");
-    const char* kind = kinds[(counts_["Slow Zone"] - 1) % 3];
-    Json fields = {{"slowDownValue", Round3(0.5f + 0.15f * d_)}};
-    if (std::string(kind) != "SlowdownScript") fields["SpeedEffect"] = name + "/SpeedEffect";
-    Json zone =
-        Thing(name, nullptr, Beside(s, lateral), track_->Yaw(s),
-              Json::array({Component("BoxCollider", {{"isTrigger", true}, {"size", Vec({width, 4.0f, length})}}),
-                           Component(kind, fields)}));
-    if (fields.contains("SpeedEffect")) {
-      zone["children"] = Json::array(
-          {{{"name", "SpeedEffect"},
-            {"active", false},
-            {"position", Json::array({0, 1, 0})},
-            {"components", Json::array({Component("ParticleSystem", {{"duration", 0.4},
-                                                                     {"startColor", Json::array({0.6, 0.8, 1})},
-                                                                     {"burstCount", 10},
-                                                                     {"looping", true}})})}}});
+    const int turn = (counts_["Slow Zone"] - 1) % 3;
+    const float value = Round3(0.5f + 0.15f * d_);
+    const Json box = {{"isTrigger", true}, {"size", Vec({width, 8.0f, length})}, {"center", Json::array({0, 2.5, 0})}};
+    const Json floor = {{"object", "Floor"}, {"scale", Vec({0.34f, 1.0f, length / 10.0f})}};
+    Json zone = {
+        {"name", name}, {"position", Vec(Beside(s, lateral))}, {"rotation", Vec({0.0f, track_->Yaw(s), 0.0f})}};
+    if (turn == 0 || turn == 2) {
+      const char* kind = turn == 0 ? "SlowMo" : "SlowdownScript";
+      zone = {{"template", turn == 0 ? "templates/track/slow_zone.json" : "templates/track/slowdown_zone.json"},
+              {"name", name},
+              {"position", zone["position"]},
+              {"rotation", zone["rotation"]},
+              {"overrides", Json::array({Override("", Json::array({Component("BoxCollider", box),
+                                                                   Component(kind, {{"slowDownValue", value}})})),
+                                         floor})}};
+      objects_.push_back(std::move(zone));
+      return;
     }
+    zone["components"] = Json::array(
+        {Component("BoxCollider", box),
+         Component("SlowMotionTrigger", {{"slowDownValue", value}, {"SpeedEffect", name + "/SpeedEffect"}})});
+    zone["children"] = Json::array(
+        {{{"name", "Floor"},
+          {"position", Json::array({0, -0.47, 0})},
+          {"scale", floor["scale"]},
+          {"components", Json::array({Renderer("plane", "materials/slow_zone.json")})}},
+         {{"name", "SpeedEffect"},
+          {"active", false},
+          {"components", Json::array({Component("ParticleSystem", {{"duration", 0.6},
+                                                                   {"startColor", Json::array({0.6, 0.8, 1.0})},
+                                                                   {"burstCount", 30},
+                                                                   {"startSize", 0.12},
+                                                                   {"spread", 6},
+                                                                   {"looping", true}})})}}});
     objects_.push_back(std::move(zone));
   }
 

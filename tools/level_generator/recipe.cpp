@@ -22,6 +22,7 @@ constexpr std::array kIdeas = {
     Idea{"circlers", "blocks that slide round in circles across the track (PlatformMovement)"},
     Idea{"pairs", "two sweepers close together, to be passed in one go"},
     Idea{"gates", "two arms from either side that swing shut and open again"},
+    Idea{"windmills", "windmills over the track whose blades turn down through the ball's way (PlatformMovement)"},
     Idea{"slowmo", "slow-motion zones over a moving obstacle"},
 };
 

@@ -16,7 +16,6 @@ namespace {
 
 constexpr long kFirstDown = 160;  // the start camera has swung round and play has begun
 constexpr long kMostFrames = 60 * 150;
-constexpr long kQuitAfter = 30;
 constexpr float kFrameTime = 1.0f / 60.0f;
 
 struct Outcome {
@@ -27,7 +26,10 @@ struct Outcome {
 
 std::string Lines(const std::vector<Touch>& touches) {
   std::string text = "1 press CloseButton\n2 press PlayButton\n";
-  for (const Touch& touch : touches) text += std::to_string(touch.frame) + (touch.down ? " down\n" : " up\n");
+  for (const Touch& touch : touches) {
+    text += std::to_string(touch.frame) + (touch.down ? " down" : " up") +
+            (touch.note.empty() ? "" : "  # " + touch.note) + "\n";
+  }
   return text;
 }
 
@@ -95,24 +97,24 @@ std::vector<long> Waits() {
   return waits;
 }
 
-std::vector<Touch> WithStop(std::vector<Touch> touches, long at, long wait) {
+std::vector<Touch> WithStop(std::vector<Touch> touches, long at, long wait, const std::string& hazard) {
   if (wait == 0) return touches;
-  touches.push_back({at, false});
-  touches.push_back({at + wait, true});
+  touches.push_back({at, false, "before " + hazard});
+  touches.push_back({at + wait, true, ""});
   return touches;
 }
 
 }  // namespace
 
 std::string ScriptText(const Timing& timing, const std::string& heading) {
-  return "# " + heading + "\n" + Lines(timing.touches) + std::to_string(timing.wonAt + kQuitAfter) + " quit\n";
+  return "# " + heading + ": won in frame " + std::to_string(timing.wonAt) + "\n" + Lines(timing.touches);
 }
 
 Timing FindTiming(const std::filesystem::path& content, const std::string& scene, const std::vector<Hazard>& hazards,
                   const std::filesystem::path& scratch) {
   Trials trials(content, scene, scratch);
   Timing timing;
-  timing.touches = {{kFirstDown, true}};
+  timing.touches = {{kFirstDown, true, ""}};
   for (const Hazard& hazard : hazards) {
     const Outcome approach = trials.Play(timing.touches, hazard.from - 0.6f);
     if (approach.reached < 0) {
@@ -123,7 +125,7 @@ Timing FindTiming(const std::filesystem::path& content, const std::string& scene
     const std::vector<long> waits = Waits();
     size_t first = waits.size(), last = waits.size();
     for (size_t i = 0; i < waits.size(); ++i) {
-      const bool passes = Passes(trials, WithStop(timing.touches, stopAt, waits[i]), hazard.to + 0.6f);
+      const bool passes = Passes(trials, WithStop(timing.touches, stopAt, waits[i], hazard.name), hazard.to + 0.6f);
       if (passes && first == waits.size()) first = i;
       if (passes) last = i;
       if (!passes && first != waits.size()) break;
@@ -132,7 +134,7 @@ Timing FindTiming(const std::filesystem::path& content, const std::string& scene
       timing.problem = "no wait gets the ball through " + hazard.name;
       return timing;
     }
-    timing.touches = WithStop(timing.touches, stopAt, waits[(first + last) / 2]);
+    timing.touches = WithStop(timing.touches, stopAt, waits[(first + last) / 2], hazard.name);
   }
   const Outcome end = trials.Play(timing.touches, std::numeric_limits<float>::max());
   timing.won = end.won;

@@ -12,6 +12,7 @@ namespace rp::levelgen {
 struct Touch {
   long frame = 0;
   bool down = true;
+  std::string note;  // a comment for the script's reader
 };
 
 struct Timing {
@@ -21,8 +22,8 @@ struct Timing {
   long wonAt = 0;  // frame in which the level-complete screen came up
 };
 
-// The input script that plays the level: past the calendar, Play, then the touches; it quits a
-// little after the level-complete screen is up.
+// The input script that plays the level: a heading that names the frame in which the level is
+// won ("won in frame N"), past the calendar, Play, then the touches.
 std::string ScriptText(const Timing& timing, const std::string& heading);
 
 // Plays the scene `scene` of `content` headless, in the game itself, to find when to stop before

@@ -27,12 +27,17 @@ void Visit(const Json& objects, const std::function<void(const Json&)>& visit) {
   }
 }
 
+// Components of `type` on the scene's own objects and in the changes to its template copies.
 std::vector<Json> WithComponent(const Level& level, const std::string& type) {
   std::vector<Json> found;
-  Visit(level.scene["objects"], [&](const Json& object) {
-    for (const Json& c : object.value("components", Json::array())) {
+  const auto take = [&](const Json& holder) {
+    for (const Json& c : holder.value("components", Json::array())) {
       if (c["type"] == type) found.push_back(c);
     }
+  };
+  Visit(level.scene["objects"], [&](const Json& object) {
+    take(object);
+    for (const Json& change : object.value("overrides", Json::array())) take(change);
   });
   return found;
 }
@@ -88,6 +93,7 @@ TEST(LevelBuilder, EachIdeaBringsItsObstaclesOrItems) {
       {"circlers", components("PlatformMovement"), 1},
       {"pairs", components("SimpleRotator"), 2},
       {"gates", components("SimpleRotator"), 2},
+      {"windmills", components("PlatformMovement"), 1},
   };
   for (const Case& c : cases) {
     const Level with = BuildLevel(With({c.idea}));
@@ -132,7 +138,8 @@ TEST(LevelBuilder, TheProgressBarEndsWhereTheTrackEndsAndTheFileRecordsItsRecipe
   curve.Build(TrackPoints(level), false);
   EXPECT_NEAR(level.length, curve.Length(), 1e-3f);
   const Json& bars = Override(level, "templates/key_and_progress.json", "ProgressBars");
-  EXPECT_NEAR(bars["components"][0]["fields"]["EndDistance"].get<float>(), curve.Length(), 1e-2f);
+  // Full at the chest, where the key is stopped.
+  EXPECT_NEAR(bars["components"][0]["fields"]["EndDistance"].get<float>(), curve.Length(), 0.5f);
   const Json& stop = Override(level, "templates/key_and_progress.json", "KeyStopZone")["position"];
   EXPECT_GT(curve.NearestDistance({stop[0].get<float>(), stop[1].get<float>(), stop[2].get<float>()}),
             curve.Length() - 2.0f);
