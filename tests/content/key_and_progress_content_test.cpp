@@ -17,6 +17,7 @@
 #include "platform/tween/tween.h"
 #include "screens/ui_manager.h"
 #include "tests/support/level_scripts.h"
+#include "tests/support/shipped_levels.h"
 #include "tests/support/temp_folder.h"
 #include "track/ball_controller.h"
 
@@ -54,7 +55,7 @@ bool IsBelow(const SceneObject& object, const SceneObject* ancestor) {
 }
 
 TEST(KeyAndProgressContent, EveryLevelHasAKeyOnItsTrackAZoneThatStopsItAndTheBars) {
-  for (int level = 1; level <= 5; ++level) {
+  for (int level = 1; testing::ShippedSceneIndex("Level " + std::to_string(level)) == level; ++level) {
     Shipped scene(level);
     const std::string what = "level " + std::to_string(level);
     const BallController& ball = scene.Only<BallController>();

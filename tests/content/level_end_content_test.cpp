@@ -145,13 +145,16 @@ TEST(LevelEndContent, TheSoundsOfTheEndingAreInTheSoundTable) {
   }
 }
 
-TEST(LevelEndContent, TheEndSwitchesTheGameRootOffWhetherReachedFromLevelFiveOrOpenedFirst) {
-  for (const bool fromLevelFive : {true, false}) {
+TEST(LevelEndContent, TheEndSwitchesTheGameRootOffWhetherReachedFromTheLastLevelOrOpenedFirst) {
+  for (const bool fromTheLastLevel : {true, false}) {
     Shipped shipped;
-    const int theEnd = 6;
-    ASSERT_EQ(shipped.engine.sceneSource()->SceneName(theEnd), "The End");
-    if (fromLevelFive) {
-      ASSERT_TRUE(shipped.engine.LoadNow(5));
+    const SceneSource& scenes = *shipped.engine.sceneSource();
+    int theEnd = 0;
+    while (theEnd < scenes.SceneCount() && scenes.SceneName(theEnd) != "The End") ++theEnd;
+    ASSERT_LT(theEnd, scenes.SceneCount());
+    ASSERT_EQ(scenes.SceneName(theEnd - 1).rfind("Level ", 0), 0u) << "the last level comes just before The End";
+    if (fromTheLastLevel) {
+      ASSERT_TRUE(shipped.engine.LoadNow(theEnd - 1));
       shipped.engine.RunFrame(1.0f / 60.0f);
       shipped.engine.RequestLoad(theEnd);
       shipped.engine.RunFrame(1.0f / 60.0f);
@@ -161,8 +164,9 @@ TEST(LevelEndContent, TheEndSwitchesTheGameRootOffWhetherReachedFromLevelFiveOrO
     for (int frame = 0; frame < 3; ++frame) shipped.engine.RunFrame(1.0f / 60.0f);
     EXPECT_EQ(shipped.engine.activeScene().index, theEnd);
     for (const auto& [severity, text] : shipped.log.lines) EXPECT_EQ(severity, LogLevel::Info) << text;
-    ASSERT_FALSE(GameManager::GameManagerInstance.IsMissing()) << "from level 5: " << fromLevelFive;
-    EXPECT_FALSE(GameManager::GameManagerInstance->object().activeSelf()) << "from level 5: " << fromLevelFive;
+    ASSERT_FALSE(GameManager::GameManagerInstance.IsMissing()) << "from the last level: " << fromTheLastLevel;
+    EXPECT_FALSE(GameManager::GameManagerInstance->object().activeSelf())
+        << "from the last level: " << fromTheLastLevel;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/level_scripts.h"
+#include "tests/support/shipped_levels.h"
 #include "tests/support/shipped_run.h"
 
 namespace rp {
@@ -43,11 +44,16 @@ TEST(ShippedRoad, LevelOneFromItsMenuThroughItsChestAndTheCollectionIntoLevelTwo
   for (const Json& line : road.Events("log")) EXPECT_EQ(line["level"], "info") << line.dump();
 }
 
+// The last level before The End, won by its input script, and its reward collected.
 TEST(ShippedRoad, TheLastLevelLeadsToTheEnd) {
+  const int theEnd = testing::ShippedSceneIndex("The End");
+  const int last = theEnd - 1;
+  ASSERT_GT(testing::WonInFrame(last), 0) << "the last level has a script that wins it";
   ShippedRun road;
-  const Json after = road.Play(Road(5, 2000), 2200, "5");
+  const Json after =
+      road.Play(Road(last, testing::WonInFrame(last) + 60), testing::WonInFrame(last) + 260, std::to_string(last));
   EXPECT_EQ(after["scene"]["name"], "The End");
-  EXPECT_EQ(Pref(after, "CurrentIndex"), 6);
+  EXPECT_EQ(Pref(after, "CurrentIndex"), theEnd);
   EXPECT_GT(Pref(after, "Coins"), 100);
   EXPECT_TRUE(road.Events("error").empty()) << road.EventText();
   for (const Json& line : road.Events("log")) EXPECT_EQ(line["level"], "info") << line.dump();

@@ -12,6 +12,7 @@
 #include "skins/skin_list.h"
 #include "skins/skin_offer.h"
 #include "skins/skin_part.h"
+#include "tests/support/shipped_levels.h"
 #include "track/ball_controller.h"
 #include "track/checkpoint_color_change.h"
 #include "track/collision_controller.h"
@@ -47,7 +48,7 @@ struct Shipped {
 };
 
 TEST(SkinsContent, EverySkinTableOfEveryLevelHasOneEntryPerSkinInTheSameOrder) {
-  for (int level = 1; level <= 5; ++level) {
+  for (int level = 1; testing::ShippedSceneIndex("Level " + std::to_string(level)) == level; ++level) {
     Shipped scene(level);
     const std::string what = "level " + std::to_string(level);
     const auto placers = scene.All<InstantiatePlayerSkin>();

@@ -105,11 +105,11 @@ TEST(HeadlessRunner, BadInputGetsAClearAnswerBeforeTheRun) {
   };
   const std::vector<Case> cases = {
       {{"--scene", "Nowhere"}, "", 2, "--scene: no scene named \"Nowhere\""},
-      {{"--scene", "12"}, "", 2, "--scene: build index 12 is not in the build list"},
+      {{"--scene", "420"}, "", 2, "--scene: build index 420 is not in the build list"},
       {{}, "0 down\n5 jump\n", 2, "script.txt:2:"},
       {{}, "0 call BallController.Fly\n", 2, "script.txt:1: BallController has no operation \"Fly\""},
       {{}, "0 set Nope.x 1\n", 2, "script.txt:1: unknown component type \"Nope\""},
-      {{}, "0 load 42\n", 2, "script.txt:1: build index 42 is not in the build list"},
+      {{}, "0 load 420\n", 2, "script.txt:1: build index 420 is not in the build list"},
       {{}, "0 load 99999999999\n", 2, "script.txt:1: build index 99999999999 is not in the build list"},
       {{"--content", "/nonexistent"}, "", 1, "build.json: cannot open the file"},
       {{"--record", "session.txt"}, "", 2, "--record needs a window"},
@@ -220,19 +220,21 @@ TEST(HeadlessRunner, ARunThatCouldNotKeepItsRecordsEndsWithAnErrorThatSaysSo) {
 
 TEST(HeadlessRunner, AStoredHighestLevelBeyondTheBuildListLoadsTheHighestThereIsOnce) {
   HeadlessRun run;
-  run.folder.Write("user/prefs.json", R"({"HighestIndex": 40})");
+  run.folder.Write("user/prefs.json", R"({"HighestIndex": 400})");
   ASSERT_EQ(run.Go({"--frames", "300"}), 0) << run.err;
   const std::string events = run.Events();
-  auto count = [&](const std::string& part) {
+  auto count = [](const std::string& text, const std::string& part) {
     size_t n = 0;
-    for (size_t at = events.find(part); at != std::string::npos; at = events.find(part, at + 1)) ++n;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
     return n;
   };
-  EXPECT_EQ(count("\"HighestIndex\\\" 40 is not in the build list"), 1u) << events;
-  EXPECT_EQ(count(R"("pattern":"LightImpact")"), 1u);
+  EXPECT_EQ(count(events, "\"HighestIndex\\\" 400 is not in the build list"), 1u) << events;
+  const std::string loading =
+      events.substr(0, events.find(R"("kind":"scene","index":)", events.find(R"("kind":"scene")") + 1));
+  EXPECT_EQ(count(loading, R"("pattern":"LightImpact")"), 1u) << "one haptic on the loading screen, not one a frame";
   const Json dump = run.Dump();
-  EXPECT_EQ(dump["scene"]["index"], 9) << "the last scene of the build list";
-  EXPECT_EQ(dump["prefs"]["HighestIndex"], 40) << "the stored value is kept";
+  EXPECT_EQ(dump["scene"]["name"], "Level 45") << "the last level, not a development scene after The End";
+  EXPECT_EQ(dump["prefs"]["HighestIndex"], 400) << "the stored value is kept";
 }
 
 }  // namespace
