@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "app/autoplay/autoplayer.h"
 #include "app/render/frame_renderer.h"
 #include "app/render/screenshot.h"
 #include "app/runner/run_steps.h"
@@ -29,9 +30,11 @@ class WindowInput : public InputSource {
   void Poll(long frame, Input& input) override {
     device.Poll(frame, input);
     script_.Poll(frame, input);
+    if (bot) bot->Poll(frame, input);
   }
 
   SdlInput device;
+  std::unique_ptr<Autoplayer> bot;  // the attract mode: the playing bot's finger on top
 
  private:
   ScriptedTouchSource script_;
@@ -81,14 +84,15 @@ struct Run {
 };
 
 // Hands the window's input, the controllers and the sound device to the engine, which owns them from now on.
-Run UseDevices(GameSession& session, SdlWindow& window, const InputScript& script, bool mute) {
+Run UseDevices(GameSession& session, SdlWindow& window, const InputScript& script, const RunOptions& options) {
   Engine& engine = session.engine();
   auto input = std::make_unique<WindowInput>(engine, window.size(), TouchesOf(script));
+  if (options.autoplay) input->bot = std::make_unique<Autoplayer>(engine, session.registry(), AutoplayPace{});
   auto haptics = std::make_unique<SdlHaptics>();
   Run run{session, engine, window, *input, *haptics};
   engine.SetInputSource(std::move(input));
   engine.haptics().SetOutput(std::move(haptics));
-  engine.Service<Audio>().SetOutput(std::make_unique<SdlAudioOutput>(engine.log(), mute));
+  engine.Service<Audio>().SetOutput(std::make_unique<SdlAudioOutput>(engine.log(), options.mute));
   // The player's calendar counts real days; headless runs keep their fixed base.
   const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
   engine.Service<RewardClock>().SetBase(std::chrono::duration<double>(sinceEpoch).count());
@@ -125,7 +129,7 @@ int RunWindowed(const RunOptions& options, std::ostream& out, std::ostream& err)
     return 1;
   }
   engine.log().Info("drawing with the " + window->rendererName() + " renderer" + (window->vsync() ? ", vsync" : ""));
-  Run run = UseDevices(session, *window, prepared.script, options.mute);
+  Run run = UseDevices(session, *window, prepared.script, options);
   ScriptPlayer player(prepared.script, options.input.string(), session, prepared.events);
   if (!session.Start(prepared.firstScene)) return 1;
   bool shot = true;
