@@ -47,11 +47,19 @@
 #include "track/checkpoint_color_change.h"
 #include "track/checkpoint_invincibility.h"
 #include "track/collision_controller.h"
+#include "track/destroy_me.h"
+#include "track/dust_cloud_spawn.h"
 #include "track/follow_player.h"
+#include "track/frame_rate.h"
 #include "track/near_miss_trigger.h"
+#include "track/obstacle_color_skin.h"
+#include "track/pivot.h"
+#include "track/platform_movement.h"
 #include "track/platform_player_hit.h"
 #include "track/player_camera.h"
 #include "track/player_skin_effects.h"
+#include "track/simple_rotator.h"
+#include "track/slow_motion_zone.h"
 #include "track/waypoint.h"
 
 namespace rp {
@@ -91,6 +99,16 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<FollowPlayer>();
   registry.Register<CameraSwitchTrigger>();
   registry.Register<PlayerCamera>();
+  registry.Register<SlowMo>();
+  registry.Register<SlowMotionTrigger>();
+  registry.Register<SlowdownScript>();
+  registry.Register<PlatformMovement>();
+  registry.Register<SimpleRotator>();
+  registry.Register<DustCloudSpawn>();
+  registry.Register<DestroyMe>();
+  registry.Register<Pivot>();
+  registry.Register<FrameRate>();
+  registry.Register<ObstacleColorSkin>();
   registry.Register<LoadingSceneTransition>();
   registry.Register<InvincibilityBar>();
   registry.Register<NotInvincibilityBar>();

@@ -3,6 +3,9 @@
 #include <SDL2/SDL_timer.h>
 
 #include <algorithm>
+#include <string>
+
+#include "platform/core/log.h"
 
 namespace rp {
 
@@ -13,6 +16,18 @@ double PacedFramePeriod(int targetFrameRate, bool vsync) {
 
 float GameFrameTime(double measuredSeconds) {
   return static_cast<float>(std::clamp(measuredSeconds, 0.0, static_cast<double>(kMaxFrameTime)));
+}
+
+int FrameRateRequest::Follow(int requested, Log& log) {
+  if (requested == seen_) return inForce_;
+  seen_ = requested;
+  if (requested >= 1) {
+    inForce_ = requested;
+  } else {
+    log.Error("a target frame rate of " + std::to_string(requested) + " frames per second is not above 0; " +
+              (inForce_ >= 1 ? std::to_string(inForce_) + " stays in force" : "the platform's default stays"));
+  }
+  return inForce_;
 }
 
 FramePacer::FramePacer() : frequency_(SDL_GetPerformanceFrequency()), origin_(SDL_GetPerformanceCounter()) {}

@@ -102,6 +102,7 @@ Run UseDevices(GameSession& session, SdlWindow& window, const InputScript& scrip
 void Play(Run& run, ScriptPlayer& player, std::optional<long> frames) {
   Engine& engine = run.engine;
   FramePacer pacer;
+  FrameRateRequest rate;
   float frameTime = 1.0f / kDefaultFrameRate;
   while ((!frames || engine.time().frameCount() < *frames) && !engine.quitRequested()) {
     run.PumpEvents();
@@ -109,7 +110,8 @@ void Play(Run& run, ScriptPlayer& player, std::optional<long> frames) {
     if (engine.quitRequested()) break;
     engine.RunFrame(frameTime);
     SDL_RenderPresent(run.window.renderer());
-    frameTime = GameFrameTime(pacer.EndFrame(PacedFramePeriod(engine.time().targetFrameRate(), run.window.vsync())));
+    const int target = rate.Follow(engine.time().targetFrameRate(), engine.log());
+    frameTime = GameFrameTime(pacer.EndFrame(PacedFramePeriod(target, run.window.vsync())));
   }
 }
 

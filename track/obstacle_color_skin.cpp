@@ -1,0 +1,7 @@
+#include "track/obstacle_color_skin.h"
+
+namespace rp {
+
+void ObstacleColorSkin::OnCreated() { rend = object().Find<MeshRenderer>(); }
+
+}  // namespace rp
