@@ -18,6 +18,10 @@ namespace {
 // How far ahead the bot looks: a roll it would start, and a stop it could make at the end of one.
 constexpr float kLookAheadSeconds = 2.5f;
 constexpr float kWaitSeconds = 2.0f;
+// The bot's own care: it rolls only when a finger this much later than planned would be safe too,
+// as long as staying put is safe; so it stops that much before the last moment.
+constexpr float kCautionSeconds = 0.2f;
+constexpr float kShortestRollSeconds = 0.5f;
 // Room kept between the ball and an obstacle, for the frames' rounding and the physics steps.
 constexpr float kMargin = 0.15f;
 constexpr float kStuckSeconds = 30.0f;
@@ -37,7 +41,8 @@ std::string Distance(float units) {
 
 Autoplayer::Autoplayer(Engine& engine, const ComponentRegistry& registry, AutoplayPace pace)
     : engine_(engine), registry_(registry), reactionFrames_(Frames(pace.reactionSeconds, pace.fps)),
-      decisionFrames_(Frames(pace.decisionSeconds, pace.fps)), fps_(pace.fps) {
+      decisionFrames_(Frames(pace.decisionSeconds, pace.fps)),
+      lateFrames_(pace.lateSeconds > 0.0f ? Frames(pace.lateSeconds, pace.fps) : 0), fps_(pace.fps) {
   sceneLoadedToken_ = engine_.sceneLoaded.Subscribe([this](const SceneInfo&, LoadMode) { sceneChanged_ = true; });
 }
 
@@ -46,7 +51,7 @@ Autoplayer::~Autoplayer() { engine_.sceneLoaded.Unsubscribe(sceneLoadedToken_); 
 void Autoplayer::Poll(long frame, Input& input) {
   if (outcome_ == Outcome::Playing) Watch(frame);
   if (outcome_ == Outcome::Playing && frame % decisionFrames_ == 0) Decide(frame);
-  while (!queue_.empty() && queue_.front().frame <= frame) {
+  while (!queue_.empty() && queue_.front().frame + lateFrames_ <= frame) {
     const Touch touch = queue_.front();
     queue_.pop_front();
     if (touch.down) {
@@ -126,11 +131,11 @@ Autoplayer::Plan Autoplayer::Committed(long frame, const BallController& ball, i
 }
 
 // The first frame of the plan in which the ball touches an obstacle, or -1.
-int Autoplayer::FirstHit(const Plan& plan, int from) const {
+int Autoplayer::FirstHit(const Plan& plan) const {
   size_t rolled = 0;
   for (int k = 0; k < static_cast<int>(plan.rolls.size()); ++k) {
     rolled += plan.rolls[k];
-    if (k >= from && k + 1 >= invincibleFrames_ && forecast_->Hits(along_[rolled], k + 1)) return k;
+    if (k + 1 >= invincibleFrames_ && forecast_->Hits(along_[rolled], k + 1)) return k;
   }
   return -1;
 }
@@ -141,7 +146,7 @@ void Autoplayer::Roll(long frame, const BallController& ball) {
   if (!path) return;
   const int reaction = reactionFrames_;
   const int look = Frames(kLookAheadSeconds, fps_), wait = Frames(kWaitSeconds, fps_);
-  const int frames = reaction + look + wait;
+  const int frames = reaction + Frames(kCautionSeconds, fps_) + look + wait;
   const float step = engine_.time().timeScale() / static_cast<float>(fps_);
   const float perFrame = ball.speed * step;
   const SphereCollider* body = ball.object().Find<SphereCollider>();
@@ -156,24 +161,41 @@ void Autoplayer::Roll(long frame, const BallController& ball) {
   const bool invincible = ball.CheckpointInvincibility_Script && ball.CheckpointInvincibility_Script->isInvincible;
   invincibleFrames_ = invincible ? static_cast<int>(gm.InvincibilityTimeElapsed / engine_.time().physicsStep()) - 3 : 0;
 
-  Plan go = Committed(frame, ball, frames);
-  for (int k = reaction + 1; k < frames; ++k) go.rolls[k] = true;
-  const int hit = FirstHit(go, 0);
-  bool hold = hit < 0;
-  // Rolling on is fine while a safe place to stop still lies ahead, before the obstacle.
-  for (int stopAt = reaction + decisionFrames_; !hold && stopAt < hit && stopAt + wait <= frames;
-       stopAt += decisionFrames_) {
-    Plan stop = go;
-    for (int k = stopAt + 1; k < frames; ++k) stop.rolls[k] = false;
-    hold = FirstHit(stop, 0) < 0;
-  }
-  if (!hold) {
-    Plan rest = go;
-    for (int k = reaction + 1; k < frames; ++k) rest.rolls[k] = false;
-    const int restHit = FirstHit(rest, 0);
-    hold = restHit >= 0 && restHit < hit;
+  const Plan committed = Committed(frame, ball, frames);
+  Plan rest = committed;
+  for (int k = reaction + 1; k < frames; ++k) rest.rolls[k] = false;
+  const int restHit = FirstHit(rest);
+  const int caution = Frames(kCautionSeconds, fps_);
+  bool hold = false;
+  // From rest it sets off only for a roll worth making, not to creep up to the obstacle.
+  const int shortest = HeldAfterQueue() ? decisionFrames_ : Frames(kShortestRollSeconds, fps_);
+  if (HoldIsSafe(committed, reaction, 0, shortest) && HoldIsSafe(committed, reaction, caution, shortest)) {
+    hold = true;
+  } else if (restHit >= 0) {
+    // Staying put is not safe either: take whichever way lasts longer.
+    Plan go = committed;
+    for (int k = reaction + 1; k < frames; ++k) go.rolls[k] = true;
+    const int goHit = FirstHit(go);
+    hold = HoldIsSafe(committed, reaction, 0, decisionFrames_) || goHit < 0 || goHit > restHit;
   }
   if (hold != HeldAfterQueue()) queue_.push_back({frame + reaction, hold, FreePoint()});
+}
+
+// Whether holding from `from` frames on is safe when the finger follows `late` frames after the
+// plan: the roll itself is, or a stop the finger can still make ahead of the first obstacle is.
+bool Autoplayer::HoldIsSafe(const Plan& committed, int from, int late, int shortest) const {
+  const int frames = static_cast<int>(committed.rolls.size());
+  const int wait = Frames(kWaitSeconds, fps_);
+  Plan go = committed;
+  for (int k = from + late + 1; k < frames; ++k) go.rolls[k] = true;
+  const int hit = FirstHit(go);
+  if (hit < 0) return true;
+  for (int stopAt = from + shortest + late; stopAt < hit && stopAt + wait <= frames; stopAt += decisionFrames_) {
+    Plan stop = go;
+    for (int k = stopAt + 1; k < frames; ++k) stop.rolls[k] = false;
+    if (FirstHit(stop) < 0) return true;
+  }
+  return false;
 }
 
 // A point of the screen where a touch reaches the game, not the interface.

@@ -23,6 +23,8 @@ struct AutoplayPace {
   int fps = 60;
   float reactionSeconds = 0.15f;
   float decisionSeconds = 0.05f;
+  // How much later than it expects the finger really follows: the bot does not plan for it.
+  float lateSeconds = 0.0f;
 };
 
 // The playing bot. It takes the place of the player's finger: from the main menu it taps the
@@ -64,13 +66,14 @@ class Autoplayer : public InputSource {
   void Roll(long frame, const BallController& ball);
   bool HeldAfterQueue() const;
   Plan Committed(long frame, const BallController& ball, int frames) const;
-  int FirstHit(const Plan& plan, int from) const;
+  int FirstHit(const Plan& plan) const;
+  bool HoldIsSafe(const Plan& committed, int from, int late, int shortest) const;
   glm::vec2 FreePoint() const;
   void Finish(Outcome outcome, long frame, float distance);
 
   Engine& engine_;
   const ComponentRegistry& registry_;
-  int reactionFrames_, decisionFrames_, fps_;
+  int reactionFrames_, decisionFrames_, lateFrames_, fps_;
   std::deque<Touch> queue_;
   bool held_ = false;  // the finger is down now
   std::unique_ptr<HazardForecast> forecast_;

@@ -220,7 +220,7 @@ LevelResult PlayLevel(const std::filesystem::path& contentDir, int index, float 
   Engine& engine = session.engine();
   AutoplayPace pace;
   pace.fps = fps;
-  pace.reactionSeconds += extraReactionSeconds;
+  pace.lateSeconds = extraReactionSeconds;
   auto owned = std::make_unique<Autoplayer>(engine, session.registry(), pace);
   Autoplayer& bot = *owned;
   engine.SetInputSource(std::move(owned));
