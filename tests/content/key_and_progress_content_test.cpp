@@ -16,6 +16,7 @@
 #include "platform/scene_io/scene_files.h"
 #include "platform/tween/tween.h"
 #include "screens/ui_manager.h"
+#include "tests/support/level_scripts.h"
 #include "tests/support/temp_folder.h"
 #include "track/ball_controller.h"
 
@@ -160,8 +161,8 @@ struct Played {
   Json dump;
 };
 
-TEST(KeyAndProgressContent, HoldingThroughLevelOneCatchesTheKey) {
-  Played run("1 press CloseButton\n2 press PlayButton\n160 down\n", 900);
+TEST(KeyAndProgressContent, PlayingThroughLevelOneCatchesTheKey) {
+  Played run(testing::WinningScript(1), 900);
   EXPECT_TRUE(run.Heard("KeyPickUpEffect"));
   EXPECT_FALSE(run.Heard("KeyLostSound"));
   EXPECT_EQ(run.dump["prefs"]["Keys"], 1);

@@ -13,6 +13,7 @@
 #include "platform/scene_io/scene_files.h"
 #include "platform/tween/tween.h"
 #include "tests/support/code_scenes.h"
+#include "tests/support/level_scripts.h"
 #include "tests/support/shipped_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -167,8 +168,6 @@ TEST(LevelEndContent, TheEndSwitchesTheGameRootOffWhetherReachedFromLevelFiveOrO
 
 // A shipped level played headless as a player would: close the calendar, press play, hold the
 // finger.
-const char* kHoldTheFinger = "1 press CloseButton\n2 press PlayButton\n160 down\n";
-
 const Json& Object(const Json& dump, const std::string& path) {
   if (const Json* found = testing::DumpedObject(dump, path)) return *found;
   throw std::runtime_error("no " + path + " in the dump");
@@ -182,7 +181,7 @@ glm::vec3 Vec3(const Json& value) { return {value[0].get<float>(), value[1].get<
 // level-complete screen is up 3.2 s (192 frames) later, not before.
 TEST(LevelEndContent, LevelOneRollsIntoItsChestAndTheLevelCompleteScreenFollows) {
   testing::ShippedRun run;
-  run.Play(kHoldTheFinger, 1400);
+  run.Play(testing::WinningScript(1), 1400);
   const std::string events = run.EventText();
   const std::vector<long> pops = run.SoundFrames("Pop");
   const std::vector<long> victory = run.SoundFrames("Victory");
@@ -194,16 +193,16 @@ TEST(LevelEndContent, LevelOneRollsIntoItsChestAndTheLevelCompleteScreenFollows)
   EXPECT_NE(events.find("\"pattern\":\"Success\""), std::string::npos);
   EXPECT_EQ(events.find("\"level\":\"error\""), std::string::npos);
 
-  EXPECT_FALSE(CompleteScreenShown(run.Play(kHoldTheFinger, victory[0] + 190))) << "not before 3.2 s";
-  EXPECT_TRUE(CompleteScreenShown(run.Play(kHoldTheFinger, victory[0] + 194)));
+  EXPECT_FALSE(CompleteScreenShown(run.Play(testing::WinningScript(1), victory[0] + 190))) << "not before 3.2 s";
+  EXPECT_TRUE(CompleteScreenShown(run.Play(testing::WinningScript(1), victory[0] + 194)));
 }
 
-// Held long after its level-complete screen is up, the ball of every level has celebrated once and
+// Played long after its level-complete screen is up, the ball of every level has celebrated once and
 // rests on the last point of its track, beside the open chest: it does not ride on for another lap.
 TEST(LevelEndContent, EveryLevelEndsOnceWithTheBallRestingAtItsChest) {
   for (int scene = 1; scene <= 5; ++scene) {
     testing::ShippedRun run;
-    const Json dump = run.Play(kHoldTheFinger, 3000, std::to_string(scene));
+    const Json dump = run.Play(testing::WinningScript(scene), 3000, std::to_string(scene));
     EXPECT_EQ(run.SoundFrames("Pop").size(), 3u) << "level " << scene;
     EXPECT_EQ(run.SoundFrames("Victory").size(), 1u) << "level " << scene;
     EXPECT_EQ(run.EventText().find("\"level\":\"error\""), std::string::npos) << "level " << scene;

@@ -2,6 +2,7 @@
 // its chest and the level-complete screen's collection into the next level.
 #include <gtest/gtest.h>
 
+#include "tests/support/level_scripts.h"
 #include "tests/support/shipped_run.h"
 
 namespace rp {
@@ -10,17 +11,16 @@ namespace {
 using testing::DumpedObject;
 using testing::ShippedRun;
 
-// Past the calendar, Play, the finger held to the end, and the reward collected once the
-// level-complete screen is up.
-std::string Road(long collectAt) {
-  return "1 press CloseButton\n2 press PlayButton\n160 down\n" + std::to_string(collectAt) + " press NextButton\n";
+// The level played to its chest, and the reward collected once the level-complete screen is up.
+std::string Road(int level, long collectAt) {
+  return testing::WinningScript(level) + std::to_string(collectAt) + " press NextButton\n";
 }
 
 int Pref(const Json& dump, const char* key) { return dump["prefs"].value(key, 0); }
 
 TEST(ShippedRoad, LevelOneFromItsMenuThroughItsChestAndTheCollectionIntoLevelTwo) {
   ShippedRun before, road;
-  const Json atTheScreen = before.Play(Road(1300), 1300);
+  const Json atTheScreen = before.Play(Road(1, 1300), 1300);
   ASSERT_EQ(before.SoundFrames("Victory").size(), 1u);
   const Json* screen = DumpedObject(atTheScreen, "GameRoot/UI/CompleteLevelUI");
   ASSERT_TRUE(screen && (*screen)["active"].get<bool>()) << "the level-complete screen is up before the collection";
@@ -32,7 +32,7 @@ TEST(ShippedRoad, LevelOneFromItsMenuThroughItsChestAndTheCollectionIntoLevelTwo
   // counter; near misses send one more image each.
   EXPECT_GE(earned, 6 * coinsTaken);
 
-  const Json after = road.Play(Road(1300), 1500);
+  const Json after = road.Play(Road(1, 1300), 1500);
   EXPECT_EQ(after["scene"]["name"], "Level 2");
   EXPECT_EQ(Pref(after, "CurrentIndex"), 2);
   EXPECT_EQ(Pref(after, "HighestIndex"), 2);
@@ -45,7 +45,7 @@ TEST(ShippedRoad, LevelOneFromItsMenuThroughItsChestAndTheCollectionIntoLevelTwo
 
 TEST(ShippedRoad, TheLastLevelLeadsToTheEnd) {
   ShippedRun road;
-  const Json after = road.Play(Road(2000), 2200, "5");
+  const Json after = road.Play(Road(5, 2000), 2200, "5");
   EXPECT_EQ(after["scene"]["name"], "The End");
   EXPECT_EQ(Pref(after, "CurrentIndex"), 6);
   EXPECT_GT(Pref(after, "Coins"), 100);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/runner/headless_runner.h"
+#include "tests/support/level_scripts.h"
 #include "tests/support/shipped_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -23,16 +24,16 @@ namespace {
 
 struct GoldenCase {
   const char* name;  // also the golden file's name under tests/golden/
-  const char* script;
+  std::string script;
   long frames;
 };
 
-// The ball rolling into level 1 with coins, poles, a glass platform, checkpoints and the key in
-// view, the progress bars shown, and coins from the first row flying to the counter; then the
-// same level rolled to its chest, with the level-complete screen up over it.
+// The ball rolling into level 1 with coins, poles, the windmill, a glass platform, checkpoints and
+// the key in view, the progress bars shown, and coins from the first row flying to the counter;
+// then the same level played to its chest, with the level-complete screen up over it.
 const GoldenCase kCases[] = {
     {"level_1", "1 press CloseButton\n2 press PlayButton\n160 down\n", 290},
-    {"level_1_complete", "1 press CloseButton\n2 press PlayButton\n160 down\n", 1290},
+    {"level_1_complete", testing::WinningScript(1), 1290},
 };
 
 struct Picture {
