@@ -8,7 +8,7 @@ CLANG_BUILD ?= build/ci-clang
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
-.PHONY: play test bench ci ci-gcc ci-clang format-check clean deps
+.PHONY: play test bench ci ci-gcc ci-clang format-check levels-check clean deps
 
 deps:
 	@bash scripts/deps.sh
@@ -34,7 +34,7 @@ bench: deps
 # a release build of the game and the benchmarks with GCC, so they cannot rot and the optimiser's
 # warnings are errors too; the same with Clang; the layout check. The tests are built once, by
 # `make test`, which keeps CI within half an hour on two cores.
-ci: ci-gcc ci-clang format-check
+ci: ci-gcc ci-clang format-check levels-check
 
 ci-gcc: deps
 	@cmake -S . -B $(GCC_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DROLLPATH_WERROR=ON -DROLLPATH_TESTS=OFF -DROLLPATH_BENCH=ON >/dev/null
@@ -43,6 +43,13 @@ ci-gcc: deps
 ci-clang: deps
 	@cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DROLLPATH_WERROR=ON -DROLLPATH_TESTS=OFF -DROLLPATH_BENCH=ON >/dev/null
 	@cmake --build $(CLANG_BUILD) -j $(JOBS)
+
+# The shipped content checked, and every level won by the playing bot from its main menu, in the
+# release build: a lost level is named with the frame where the ball died or got stuck.
+levels-check: deps $(BUILD)/build.ninja
+	@cmake --build $(BUILD) --target rollpath -j $(JOBS)
+	@$(BUILD)/rollpath --check
+	@$(BUILD)/rollpath --autoplay --all --jobs $(JOBS)
 
 format-check: deps
 	@bash scripts/check_format.sh

@@ -130,12 +130,11 @@ Autoplayer::Plan Autoplayer::Committed(long frame, const BallController& ball, i
   return plan;
 }
 
-// The first frame of the plan in which the ball touches an obstacle, or -1.
-int Autoplayer::FirstHit(const Plan& plan) const {
+int Autoplayer::FirstHit(const Plan& plan, int from) const {
   size_t rolled = 0;
   for (int k = 0; k < static_cast<int>(plan.rolls.size()); ++k) {
     rolled += plan.rolls[k];
-    if (k + 1 >= invincibleFrames_ && forecast_->Hits(along_[rolled], k + 1)) return k;
+    if (k >= from && k + 1 >= invincibleFrames_ && forecast_->Hits(along_[rolled], k + 1)) return k;
   }
   return -1;
 }
@@ -193,7 +192,7 @@ bool Autoplayer::HoldIsSafe(const Plan& committed, int from, int late, int short
   for (int stopAt = from + shortest + late; stopAt < hit && stopAt + wait <= frames; stopAt += decisionFrames_) {
     Plan stop = go;
     for (int k = stopAt + 1; k < frames; ++k) stop.rolls[k] = false;
-    if (FirstHit(stop) < 0) return true;
+    if (FirstHit(stop, stopAt) < 0) return true;  // up to the stop it rolls as `go` does, clear
   }
   return false;
 }

@@ -66,7 +66,8 @@ class Autoplayer : public InputSource {
   void Roll(long frame, const BallController& ball);
   bool HeldAfterQueue() const;
   Plan Committed(long frame, const BallController& ball, int frames) const;
-  int FirstHit(const Plan& plan) const;
+  // The first frame of the plan, from `from` on, in which the ball touches an obstacle; -1 for none.
+  int FirstHit(const Plan& plan, int from = 0) const;
   bool HoldIsSafe(const Plan& committed, int from, int late, int shortest) const;
   glm::vec2 FreePoint() const;
   void Finish(Outcome outcome, long frame, float distance);

@@ -56,6 +56,14 @@ class LevelCopy {
   testing::TempFolder folder_;
 };
 
+// The obstacles of the shipped level 1, as the bot sorts them.
+ObstacleKinds ShippedKinds() {
+  EventLog noLog;
+  GameSession session({kShipped, {}, 0x5eed, nullptr}, noLog);
+  EXPECT_TRUE(session.Start(1));
+  return HazardForecast(session.engine(), session.registry()).Kinds();
+}
+
 // An arm that turns about a post beside the track and sweeps across it.
 Json Sweeper(float degreesPerSecond) {
   return Json::parse(R"({"name": "Sweeper", "position": [5.6, 0, 30],
@@ -85,14 +93,16 @@ TEST(Autoplayer, WaitsForASlidingBlockThatKillsABallHeldThrough) {
   ASSERT_TRUE(level.HoldingThroughDies()) << "the block must be in the way of a ball that never stops";
   const LevelResult result = PlayLevel(level.path(), 0, 0.0f, 60);
   EXPECT_TRUE(result.won) << result.outcome;
-  EXPECT_EQ(result.kinds.sliding, 1);
+  EXPECT_EQ(result.kinds.sliding, ShippedKinds().sliding + 1);
+  EXPECT_EQ(result.kinds.total, ShippedKinds().total + 1);
 }
 
 TEST(Autoplayer, TimesItsRollPastATurningArm) {
   const LevelCopy level(Sweeper(120));
+  ASSERT_TRUE(level.HoldingThroughDies()) << "the arm must sweep a ball that never stops";
   const LevelResult result = PlayLevel(level.path(), 0, 0.0f, 60);
   EXPECT_TRUE(result.won) << result.outcome;
-  EXPECT_EQ(result.kinds.turning, 1);
+  EXPECT_EQ(result.kinds.turning, ShippedKinds().turning + 1);
 }
 
 TEST(Autoplayer, NamesTheLevelAndFrameWhereTheBallGotStuck) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -36,13 +37,44 @@ class ContentCopy {
   testing::TempFolder folder_;
 };
 
-// Level 1's top objects by index: the ball copy, the key and bars copy, the cameras, the checkpoint
-// that changes colour with the skin, the level end.
-constexpr size_t kMainCamera = 1, kBall = 3, kKeyAndBars = 4, kCameras = 5, kCheckpoint = 16, kLevelEnd = 27;
-
 Json& Objects(Json& scene) { return scene["objects"]; }
-void Remove(Json& scene, std::initializer_list<size_t> indices) {
-  for (auto i = std::rbegin(indices); i != std::rend(indices); ++i) Objects(scene).erase(*i);
+
+// The index of level 1's top object that is named so, or that copies that template.
+size_t Find(const Json& scene, std::string_view nameOrTemplate) {
+  const Json& objects = scene["objects"];
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (objects[i].value("name", "") == nameOrTemplate || objects[i].value("template", "") == nameOrTemplate) return i;
+  }
+  throw std::runtime_error("level 1 has no " + std::string(nameOrTemplate));
+}
+Json& At(Json& scene, std::string_view nameOrTemplate) { return Objects(scene)[Find(scene, nameOrTemplate)]; }
+
+const char* const kBall = "templates/ball.json";
+const char* const kKeyAndBars = "templates/key_and_progress.json";
+const char* const kCameras = "templates/cameras/level_cameras.json";
+const char* const kLevelEnd = "templates/level_end/level_end.json";
+
+// The override of a template copy that changes the object at `below`.
+Json& Override(Json& copy, std::string_view below) {
+  for (Json& change : copy["overrides"]) {
+    if (change["object"] == below) return change;
+  }
+  throw std::runtime_error("no override of " + std::string(below));
+}
+
+// Where level 1 writes something down, for the expected messages.
+std::string PlaceIn(std::string_view nameOrTemplate, const std::string& rest) {
+  const Json scene = Json::parse(std::ifstream(kShipped / "scenes/level_1.json"));
+  return "scenes/level_1.json at /objects/" + std::to_string(Find(scene, nameOrTemplate)) + rest;
+}
+
+std::string OverridePlace(std::string_view copy, std::string_view below, const std::string& rest) {
+  const Json scene = Json::parse(std::ifstream(kShipped / "scenes/level_1.json"));
+  const Json& changes = scene["objects"][Find(scene, copy)]["overrides"];
+  for (size_t i = 0; i < changes.size(); ++i) {
+    if (changes[i]["object"] == below) return PlaceIn(copy, "/overrides/" + std::to_string(i) + rest);
+  }
+  return "no override of " + std::string(below);
 }
 
 TEST(ContentCheck, TheShippedContentIsClean) {
@@ -55,19 +87,20 @@ TEST(ContentCheck, EachBrokenFolderIsReportedWithItsFileAndPlace) {
   struct Case {
     const char* what;
     std::function<void(const ContentCopy&)> change;
-    const char* expected;
+    std::string expected;
   };
   const auto level = [](std::function<void(Json&)> change) {
     return [change](const ContentCopy& content) { content.Change("scenes/level_1.json", change); };
   };
   const Case cases[] = {
       {"a reference to no object",
-       level([](Json& s) { Objects(s)[kBall]["overrides"][0]["components"][0]["fields"]["trackPath"] = "Nowhere"; }),
-       "scenes/level_1.json at /objects/3/overrides/0/components/0/fields/trackPath"},
+       level([](Json& s) { Override(At(s, kBall), "")["components"][0]["fields"]["trackPath"] = "Nowhere"; }),
+       OverridePlace(kBall, "", "/components/0/fields/trackPath")},
       {"a skin table shorter than the others",
-       level([](Json& s) { Objects(s)[kCheckpoint]["components"][1]["fields"]["materials"].erase(2); }),
-       "scenes/level_1.json at /objects/16/components/1/fields/materials: CheckpointColorChange.materials has 2 "
-       "entries but CollisionController.DeathEffect on Ball has 3"},
+       level([](Json& s) { At(s, "Checkpoint 2")["components"][1]["fields"]["materials"].erase(2); }),
+       PlaceIn("Checkpoint 2",
+               "/components/1/fields/materials: CheckpointColorChange.materials has 2 entries but "
+               "CollisionController.DeathEffect on Ball has 3")},
       {"a sound the game plays missing from the table",
        [](const ContentCopy& content) {
          content.Change("templates/game_root.json",
@@ -75,13 +108,13 @@ TEST(ContentCheck, EachBrokenFolderIsReportedWithItsFileAndPlace) {
        },
        "templates/game_root.json at /children/1/components/0/fields/sounds: the sound \"Victory\" that the game "
        "plays is not in AudioManager.sounds"},
-      {"no level end", level([](Json& s) { Remove(s, {kLevelEnd}); }),
+      {"no level end", level([](Json& s) { Objects(s).erase(Find(s, kLevelEnd)); }),
        "scenes/level_1.json at /objects: no end trigger (EndTrigger or EndTriggerS2)"},
       {"no pre-end trigger",
        [](const ContentCopy& content) {
          content.Change("templates/level_end/pre_end.json", [](Json& t) { t["components"].erase(1); });
          content.Change("scenes/level_1.json",
-                        [](Json& s) { Objects(s)[kLevelEnd]["overrides"][0].erase("components"); });
+                        [](Json& s) { Override(At(s, kLevelEnd), "PreEnd").erase("components"); });
        },
        "scenes/level_1.json at /objects: no pre-end trigger (PreEndTrigger)"},
       {"no chest",
@@ -92,23 +125,25 @@ TEST(ContentCheck, EachBrokenFolderIsReportedWithItsFileAndPlace) {
        "templates/level_end/level_end.json at /children/1/components/1/fields/levelTreasureChest: "
        "EndTrigger.levelTreasureChest is empty: no chest"},
       {"no camera", level([](Json& s) {
-         Remove(s, {kMainCamera, kCameras});
+         Objects(s).erase(Find(s, kCameras));
+         Objects(s).erase(Find(s, "Main Camera"));
        }),
        "scenes/level_1.json at /objects: no camera: a Camera on an object tagged \"MainCamera\""},
-      {"no ball", level([](Json& s) { Objects(s)[kBall]["tag"] = "Untagged"; }),
+      {"no ball", level([](Json& s) { At(s, kBall)["tag"] = "Untagged"; }),
        "scenes/level_1.json at /objects: no ball: an object tagged \"Player\" with a BallController"},
       {"a key riding a track that stops short of the end", level([](Json& s) {
          Objects(s).push_back(
              {{"name", "Short Track"},
               {"components", {{{"type", "TrackPath"}, {"fields", {{"points", {{0, 0, 0}, {0, 0, 20}}}}}}}}});
-         Objects(s)[kKeyAndBars]["overrides"][0]["components"][0]["fields"]["trackPath"] = "Short Track";
+         Override(At(s, kKeyAndBars), "Key")["components"][0]["fields"]["trackPath"] = "Short Track";
        }),
-       "scenes/level_1.json at /objects/4/overrides/0/components/0/fields/trackPath: the key's path does not "
-       "reach the end"},
-      {"an EndDistance short of the track",
-       level([](Json& s) { Objects(s)[kKeyAndBars]["overrides"][2]["components"][0]["fields"]["EndDistance"] = 50; }),
-       "scenes/level_1.json at /objects/4/overrides/2/components/0/fields/EndDistance: LevelSlider.EndDistance is "
-       "50.0 but the end trigger LevelEnd/End is"},
+       OverridePlace(kKeyAndBars, "Key", "/components/0/fields/trackPath: the key's path does not reach the end")},
+      {"an EndDistance short of the track", level([](Json& s) {
+         Override(At(s, kKeyAndBars), "ProgressBars")["components"][0]["fields"]["EndDistance"] = 50;
+       }),
+       OverridePlace(kKeyAndBars, "ProgressBars",
+                     "/components/0/fields/EndDistance: LevelSlider.EndDistance is 50.0 but the end trigger "
+                     "LevelEnd/End is")},
   };
   for (const Case& c : cases) {
     ContentCopy content;
