@@ -45,11 +45,13 @@ ci-clang: deps
 	@cmake --build $(CLANG_BUILD) -j $(JOBS)
 
 # The shipped content checked, and every level won by the playing bot from its main menu, in the
-# release build: a lost level is named with the frame where the ball died or got stuck.
+# release build: a lost level is named with the frame where the ball died or got stuck. The level
+# table it measures must be the one in docs/levels.md (the test build checks that too, slowly).
 levels-check: deps $(BUILD)/build.ninja
 	@cmake --build $(BUILD) --target rollpath -j $(JOBS)
 	@$(BUILD)/rollpath --check
-	@$(BUILD)/rollpath --autoplay --all --jobs $(JOBS)
+	@$(BUILD)/rollpath --autoplay --all --report markdown --jobs $(JOBS) > $(BUILD)/levels.md
+	@diff -u docs/levels.md $(BUILD)/levels.md || { echo "docs/levels.md is stale: run \`build/rollpath --autoplay --all --report markdown > docs/levels.md\`"; exit 1; }
 
 format-check: deps
 	@bash scripts/check_format.sh
