@@ -7,8 +7,10 @@ GCC_BUILD   ?= build/ci-gcc
 CLANG_BUILD ?= build/ci-clang
 JOBS       ?= $(shell nproc)
 ARGS       ?=
+WEB_BUILD  ?= build/web
+PORT       ?= 8080
 
-.PHONY: play test bench ci ci-gcc ci-clang format-check levels-check clean deps
+.PHONY: play test bench ci ci-gcc ci-clang format-check levels-check clean deps web serve-web web-test
 
 deps:
 	@bash scripts/deps.sh
@@ -55,6 +57,17 @@ levels-check: deps $(BUILD)/build.ninja
 
 format-check: deps
 	@bash scripts/check_format.sh
+
+# The game in a browser page (build/web), its libraries built once from Debian's source packages.
+web:
+	@WEB_BUILD=$(WEB_BUILD) JOBS=$(JOBS) bash scripts/web_build.sh
+
+serve-web: web
+	@node web/serve.mjs $(WEB_BUILD) $(PORT)
+
+# The page played in headless Chromium.
+web-test:
+	@WEB_BUILD=$(WEB_BUILD) JOBS=$(JOBS) bash scripts/web_test.sh
 
 clean:
 	rm -rf build

@@ -9,6 +9,8 @@
 #include "collectibles/key_pickup_controller.h"
 #include "collectibles/key_pickup_effect.h"
 #include "collectibles/key_starting_move.h"
+#include "dev/followmouse_testing.h"
+#include "dev/pool_tester.h"
 #include "dev/slidetest.h"
 #include "feedback/audio_manager.h"
 #include "feedback/haptics_manager.h"
@@ -37,11 +39,17 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/widgets.h"
+#include "screens/customize_manager.h"
 #include "screens/daily_rewards.h"
 #include "screens/loading_scene_transition.h"
 #include "screens/pause_menu.h"
 #include "screens/pause_on_focus_loss.h"
+#include "screens/settings_ui.h"
 #include "screens/ui_manager.h"
+#include "skins/instantiate_player_skin.h"
+#include "skins/skin_list.h"
+#include "skins/skin_offer.h"
+#include "skins/skin_part.h"
 #include "track/ball_controller.h"
 #include "track/camera_switch_trigger.h"
 #include "track/checkpoint_color_change.h"
@@ -144,6 +152,16 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<EndingChest>();
   registry.Register<ChestInteractivityScript>();
   registry.Register<FlagUpAnimation>();
+  registry.Register<SettingsUI>();
+  registry.Register<InstantiatePlayerSkin>();
+  registry.Register<SkinPart>();
+  registry.Register<CustomizeManager>();
+  registry.Register<SkinOffer>();
+  registry.Register<SkinChoice>();
+  registry.Register<SkinList>();
+  registry.Register<PoolTester>();
+  registry.Register<followmouse_testing>();
+  registry.Register<thisisnu>();
 }
 
 }  // namespace rp

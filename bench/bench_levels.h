@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/runner/game_session.h"
+#include "app/script/input_script.h"
 #include "app/user_folder.h"
 #include "platform/input/scripted_touch_source.h"
 #include "platform/plugins/reward_calendar.h"
@@ -32,16 +33,28 @@ inline int PickLevel(GameSession& session, const std::function<size_t(Engine&)>&
   return best;
 }
 
+// The touches with which a player wins shipped level `level` (tests/content/scripts/level_N.txt),
+// by frame since the level was loaded: the finger lifts before each moving obstacle and goes again
+// when the way is clear. A level without such a script is played with the finger held.
+inline std::vector<ScriptedTouch> WinningTouches(int level) {
+  const ParsedScript parsed = LoadInputScript(std::string(ROLLPATH_SOURCE_DIR) + "/tests/content/scripts/level_" +
+                                              std::to_string(level) + ".txt");
+  if (!parsed.error.empty()) return {{160, ScriptedTouch::Action::Down, 0, kReferenceScreen * 0.5f}};
+  return TouchesOf(parsed.script);
+}
+
 // A shipped level played as a player plays it: the calendar closed, Play pressed, the start
-// delay waited out and a finger held. Once the ball stops (it died, or an open track ended) or the
-// level-complete screen is up (a closed track rolls on behind it), the level is loaded and started
-// again, so measured frames are frames of a rolling ball.
+// delay waited out and the level's winning touches played. Once the ball is out of play (it died,
+// or an open track ended) or the level-complete screen is up (a closed track rolls on behind it),
+// the level is loaded and started again, so measured frames are frames of play, waits before the
+// moving obstacles included.
 class RollingLevel {
  public:
   explicit RollingLevel(const std::function<size_t(Engine&)>& measure, Renderer* renderer = nullptr) {
     engine().SetRenderer(renderer);
     session_.Start(0);
     level_ = PickLevel(session_, measure);
+    touches_ = WinningTouches(level_);
     Restart();
     while (Rolling()) engine().RunFrame(kFrame);  // one pass warms the pools and buffers up
     Restart();
@@ -51,7 +64,7 @@ class RollingLevel {
   bool Rolling() const {
     const BallController* ball = ball_.get();
     const SceneObject* complete = completeScreen_.get();
-    return ball && ball->isMoving && !(complete && complete->activeInHierarchy());
+    return ball && (ball->isMoving || ball->CanMove) && !(complete && complete->activeInHierarchy());
   }
   // Loads the level again and plays up to the frame in which the ball starts to roll.
   void Restart() {
@@ -65,10 +78,10 @@ class RollingLevel {
     engine().FindFirst<RewardCalendar>()->CloseCalendar();
     UIManager::UIMInstance->OnStartGameUI();
     const long now = engine().time().frameCount();
-    engine().SetInputSource(std::make_unique<ScriptedTouchSource>(
-        std::vector<ScriptedTouch>{{now + 160, ScriptedTouch::Action::Down, 0, kReferenceScreen * 0.5f}},
-        kReferenceScreen));
-    for (int i = 0; i < 600 && !Rolling(); ++i) engine().RunFrame(kFrame);
+    std::vector<ScriptedTouch> touches = touches_;
+    for (ScriptedTouch& touch : touches) touch.frame += now;
+    engine().SetInputSource(std::make_unique<ScriptedTouchSource>(std::move(touches), kReferenceScreen));
+    for (int i = 0; i < 600 && !(ball_ && ball_->isMoving); ++i) engine().RunFrame(kFrame);
   }
   long passes() const { return passes_; }
 
@@ -77,6 +90,7 @@ class RollingLevel {
   GameSession session_{GameSession::Settings{DefaultContentFolder(), {}, 0x5eed, nullptr}, events_};
   int level_ = 1;
   long passes_ = 0;
+  std::vector<ScriptedTouch> touches_;
   Ref<BallController> ball_;
   ObjectRef completeScreen_;
 };

@@ -1,7 +1,7 @@
 // Figures for a level in play, headless: how much faster than real time the game runs, and how
 // many heap allocations a steady-state frame makes, contacts, pooled effects, coin flights and the
-// level's ending included (the goal is none). Only frames with the ball rolling are measured; the
-// level is started again, untimed, whenever the ball stops.
+// level's ending included (the goal is none). Only frames of play are measured, the waits before
+// moving obstacles included; the level is started again, untimed, whenever the ball is out of play.
 #include <benchmark/benchmark.h>
 
 #include "bench/allocation_counter.h"

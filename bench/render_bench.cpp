@@ -1,7 +1,7 @@
 // Drawing the heaviest shipped level in play with SDL's software renderer at the 720 x 1280
 // reference size, in the frame's own draw stage: time per drawn picture (the goal is at most 8 ms,
 // under half a 60 fps frame) and heap allocations per whole frame, drawing included, once warmed
-// up (the goal is none). Only frames with the ball rolling are measured.
+// up (the goal is none). Only frames of play are measured.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

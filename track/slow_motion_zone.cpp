@@ -22,8 +22,16 @@ float UsableScale(const Component& zone, float value) {
 
 }  // namespace
 
+// Also runs when the scene is taken down; the effect may be gone by then, which is no fault.
+void SlowMotionZone::OnDisabled() {
+  if (!inForce_) return;
+  if (SceneObject* effect = SpeedEffect.get()) effect->SetActive(false);
+  End();
+}
+
 void SlowMotionZone::OnTriggerEntered(Collider& other) {
   if (!other.object().CompareTag("Player")) return;
+  inForce_ = true;
   ShowEffect(true);
   FrameTime& time = engine().time();
   time.SetTimeScale(UsableScale(*this, slowDownValue));
@@ -32,6 +40,11 @@ void SlowMotionZone::OnTriggerEntered(Collider& other) {
 
 void SlowMotionZone::OnTriggerLeft(Collider& /*other*/) {
   ShowEffect(false);
+  End();
+}
+
+void SlowMotionZone::End() {
+  inForce_ = false;
   FrameTime& time = engine().time();
   time.SetTimeScale(1.0f);
   time.SetPhysicsStep(kNormalStep);
@@ -46,14 +59,22 @@ void SlowMotionZone::ShowEffect(bool shown) {
   LogError(ClassName(typeid(*this)) + ".SpeedEffect is empty or removed; no effect is " + (shown ? "shown" : "hidden"));
 }
 
+void SlowdownScript::OnDisabled() {
+  if (!inForce_) return;
+  inForce_ = false;
+  engine().time().SetTimeScale(1.0f);
+}
+
 void SlowdownScript::OnTriggerEntered(Collider& other) {
   if (!other.object().CompareTag("Player")) return;
+  inForce_ = true;
   engine().log().Info("slowmo Enter");
   engine().time().SetTimeScale(UsableScale(*this, slowDownValue));
 }
 
 void SlowdownScript::OnTriggerLeft(Collider& other) {
   if (!other.object().CompareTag("Player")) return;
+  inForce_ = false;
   engine().log().Info("slowmo exit");
   engine().time().SetTimeScale(1.0f);
 }

@@ -6,6 +6,11 @@
 #include <array>
 #include <string_view>
 
+#ifdef __EMSCRIPTEN__
+// A browser page's vibrator (web/rollpath_library.js); it has no strength, only a length.
+extern "C" void rollpath_vibrate(uint32_t milliseconds);
+#endif
+
 namespace rp {
 namespace {
 
@@ -111,6 +116,9 @@ void SdlHaptics::Play(HapticPattern pattern, const HapticOptions& options) {
   }
   const float strength = std::max(rumble.low, rumble.high);
   for (SDL_Haptic* motor : motors_) SDL_HapticRumblePlay(motor, strength, rumble.milliseconds);
+#ifdef __EMSCRIPTEN__
+  rollpath_vibrate(rumble.milliseconds);
+#endif
 }
 
 }  // namespace rp

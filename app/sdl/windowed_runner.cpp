@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <optional>
 
 #include "app/autoplay/autoplayer.h"
 #include "app/render/frame_renderer.h"
@@ -99,56 +100,114 @@ Run UseDevices(GameSession& session, SdlWindow& window, const InputScript& scrip
   return run;
 }
 
-void Play(Run& run, ScriptPlayer& player, std::optional<long> frames) {
-  Engine& engine = run.engine;
-  FramePacer pacer;
-  FrameRateRequest rate;
-  float frameTime = 1.0f / kDefaultFrameRate;
-  while ((!frames || engine.time().frameCount() < *frames) && !engine.quitRequested()) {
-    run.PumpEvents();
-    player.ApplyFrame(engine.time().frameCount());
-    if (engine.quitRequested()) break;
-    engine.RunFrame(frameTime);
-    SDL_RenderPresent(run.window.renderer());
-    const int target = rate.Follow(engine.time().targetFrameRate(), engine.log());
-    frameTime = GameFrameTime(pacer.EndFrame(PacedFramePeriod(target, run.window.vsync())));
-  }
-}
-
 }  // namespace
 
-int RunWindowed(const RunOptions& options, std::ostream& out, std::ostream& err) {
+struct WindowedRun::State {
+  State(const RunOptions& o, std::ostream& outStream, std::ostream& errStream)
+      : options(o), out(outStream), err(errStream) {}
+
+  RunOptions options;
+  std::ostream& out;
+  std::ostream& err;
   SdlVideo video;  // first made, last gone: the engine's outputs hold SDL devices
   PreparedRun prepared;
+  std::unique_ptr<SdlWindow> window;
+  std::optional<Run> run;
+  std::unique_ptr<ScriptPlayer> player;
+  std::unique_ptr<FrameRenderer> renderer;
+  FrameRateRequest rate;
+  int startCode = 0;
+  std::optional<int> exitCode;  // set by Finish
+
+  int Close();
+
+  int Open();
+  bool Over() const {
+    Engine& engine = run->engine;
+    return (options.frames && engine.time().frameCount() >= *options.frames) || engine.quitRequested();
+  }
+};
+
+int WindowedRun::State::Open() {
   if (const int code = PrepareRun(options, prepared, err); code != 0) return code;
   GameSession& session = *prepared.session;
-  Engine& engine = session.engine();
   std::string error;
-  std::unique_ptr<SdlWindow> window =
+  window =
       video.ok ? SdlWindow::Open({{options.windowWidth, options.windowHeight}, options.fullscreen}, error) : nullptr;
   if (!window) {
     err << "rollpath: " << (video.ok ? error : std::string("cannot start SDL video: ") + SDL_GetError()) << "\n";
     return 1;
   }
-  engine.log().Info("drawing with the " + window->rendererName() + " renderer" + (window->vsync() ? ", vsync" : ""));
-  Run run = UseDevices(session, *window, prepared.script, options);
-  ScriptPlayer player(prepared.script, options.input.string(), session, prepared.events);
+  session.engine().log().Info("drawing with the " + window->rendererName() + " renderer" +
+                              (window->vsync() ? ", vsync" : ""));
+  run.emplace(UseDevices(session, *window, prepared.script, options));
+  player = std::make_unique<ScriptPlayer>(prepared.script, options.input.string(), session, prepared.events);
   if (!session.Start(prepared.firstScene)) return 1;
+  renderer = std::make_unique<FrameRenderer>(window->renderer());
+  session.engine().SetRenderer(renderer.get());
+  return 0;
+}
+
+WindowedRun::WindowedRun(const RunOptions& options, std::ostream& out, std::ostream& err)
+    : state_(std::make_unique<State>(options, out, err)) {}
+
+WindowedRun::~WindowedRun() {
+  if (state_->renderer) state_->run->engine.SetRenderer(nullptr);
+}
+
+bool WindowedRun::Start() {
+  state_->startCode = state_->Open();
+  return state_->startCode == 0;
+}
+
+bool WindowedRun::Frame(float frameTime) {
+  State& s = *state_;
+  if (s.startCode != 0 || s.exitCode || s.Over()) return false;
+  Engine& engine = s.run->engine;
+  s.run->PumpEvents();
+  s.player->ApplyFrame(engine.time().frameCount());
+  if (engine.quitRequested()) return false;
+  engine.RunFrame(frameTime);
+  SDL_RenderPresent(s.window->renderer());
+  return !s.Over();
+}
+
+double WindowedRun::FramePeriod() {
+  Engine& engine = state_->run->engine;
+  return PacedFramePeriod(state_->rate.Follow(engine.time().targetFrameRate(), engine.log()), state_->window->vsync());
+}
+
+GameSession& WindowedRun::session() { return *state_->prepared.session; }
+
+int WindowedRun::Finish() {
+  State& s = *state_;
+  if (!s.exitCode) s.exitCode = s.startCode != 0 ? s.startCode : s.Close();
+  return *s.exitCode;
+}
+
+int WindowedRun::State::Close() {
+  Engine& engine = run->engine;
+  engine.SetRenderer(nullptr);
+  std::string error;
   bool shot = true;
-  {
-    FrameRenderer renderer(window->renderer());
-    engine.SetRenderer(&renderer);
-    Play(run, player, options.frames);
-    engine.SetRenderer(nullptr);
-    // The back buffer is undefined after presenting, so the last frame is drawn once more to be read.
-    if (!options.screenshot.empty()) {
-      renderer.Draw(engine);
-      shot = SaveScreenshot(window->renderer(), options.screenshot, error);
-    }
+  // The back buffer is undefined after presenting, so the last frame is drawn once more to be read.
+  if (!options.screenshot.empty()) {
+    renderer->Draw(engine);
+    shot = SaveScreenshot(window->renderer(), options.screenshot, error);
   }
+  renderer.reset();
   if (const int code = EndRun(options, prepared, err); code != 0) return code;
   if (!shot) return err << "rollpath: " << error << "\n", 1;
   return ReportRun(engine, "in a window", out);
+}
+
+int RunWindowed(const RunOptions& options, std::ostream& out, std::ostream& err) {
+  WindowedRun run(options, out, err);
+  if (!run.Start()) return run.Finish();
+  FramePacer pacer;
+  float frameTime = 1.0f / kDefaultFrameRate;
+  while (run.Frame(frameTime)) frameTime = GameFrameTime(pacer.EndFrame(run.FramePeriod()));
+  return run.Finish();
 }
 
 }  // namespace rp

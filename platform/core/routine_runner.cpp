@@ -15,7 +15,7 @@ void RoutineRunner::Start(Handle owner, Routine routine, double now) {
 void RoutineRunner::Resume(Entry& entry, double now) {
   // `entry` may move if the routine starts another one, so keep the coroutine handle at hand
   // and find the entry again afterwards.
-  const Routine::Handle coroutine = entry.coroutine;
+  Routine::Handle coroutine = entry.coroutine;
   entry.running = true;
   coroutine.resume();
   auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.coroutine == coroutine; });

@@ -164,6 +164,7 @@ bool PreferenceStore::Save() {
   if (!WriteDurably(temp, text, ec)) return Fail("cannot write " + Quoted(temp) + ": " + ec.message());
   if (!Replace(temp)) return false;
   changed_ = false;
+  if (saved_) saved_();
   return true;
 }
 

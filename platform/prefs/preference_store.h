@@ -32,6 +32,8 @@ class PreferenceStore {
   // Writes the file if anything changed since the last load or save. Returns false (after logging
   // the path and the reason) when the file could not be written; the values stay in memory.
   bool Save();
+  // Called after each save that wrote the file (a browser page copies the folder to its storage).
+  void SetSaveListener(std::function<void()> listener) { saved_ = std::move(listener); }
 
   const Map& Entries() const { return entries_; }
   // Empty for a memory-only store.
@@ -49,6 +51,7 @@ class PreferenceStore {
   std::filesystem::path file_;
   Log* log_ = nullptr;
   bool changed_ = false;
+  std::function<void()> saved_;
 };
 
 }  // namespace rp

@@ -41,6 +41,8 @@ struct LevelOptions {
   std::vector<glm::vec3> track{{0, 0, 0}, {0, 0, 10}};
   // Adds more to the game root once the game manager's parts are in place (screens, say).
   std::function<void(SceneObject& root)> extendRoot = {};
+  // Adds more to the ball once its own parts are in place (a skin placer, say).
+  std::function<void(SceneObject& ball)> extendBall = {};
 };
 
 // A level as the shipped scenes lay it out: the game root with its labels and meter display, a
@@ -87,6 +89,7 @@ inline GameManager& BuildLevel(Engine& engine, const LevelOptions& options = {})
   ball.AddComponent<CheckpointInvincibility>();
   ball.AddComponent<SphereCollider>().isTrigger = true;
   ball.AddComponent<MeshRenderer>();
+  if (options.extendBall) options.extendBall(ball);
   return gm;
 }
 

@@ -118,6 +118,39 @@ TEST(SlowMotionZone, LeavingSetsNormalSpeedWhateverAnotherWriterSetMeanwhile) {
   }
 }
 
+// A ball that dies inside leaves no left event (its collider is switched off); the zone going away
+// with its scene, or switched off, must not leave the next play slowed.
+TEST(SlowMotionZone, AZoneThatGoesAwayWhileInForceEndsItsSlowMotion) {
+  for (Kind kind : {Kind::SlowMo, Kind::SlowMotionTrigger, Kind::SlowdownScript}) {
+    for (bool reload : {true, false}) {
+      ZoneLevel level(kind);
+      level.RollTo(9.0f);
+      level.ball().PlayerDead();
+      level.Frames(3);
+      ASSERT_FLOAT_EQ(level.Scale(), 0.5f) << NameOf(kind) << ": still slowed after the death";
+      if (reload) {
+        level.engine.RequestLoad(1);
+      } else {
+        level.zone->SetActive(false);
+      }
+      level.Frames(1);
+      EXPECT_FLOAT_EQ(level.Scale(), 1.0f) << NameOf(kind) << (reload ? ", reloaded" : ", switched off");
+      EXPECT_FLOAT_EQ(level.Step(), 0.02f) << NameOf(kind) << (reload ? ", reloaded" : ", switched off");
+      if (!reload) {
+        EXPECT_FALSE(level.effect->activeSelf()) << NameOf(kind);
+      }
+    }
+  }
+}
+
+TEST(SlowMotionZone, AZoneSwitchedOffAfterTheBallLeftChangesNothing) {
+  ZoneLevel level(Kind::SlowMo);
+  level.RollTo(15.0f);
+  level.engine.time().SetTimeScale(0.0f);  // a menu, say
+  level.zone->SetActive(false);
+  EXPECT_FLOAT_EQ(level.Scale(), 0.0f);
+}
+
 TEST(SlowMotionZone, ASlowDownValueThatIsNotAboveZeroIsReportedAndCountsAsOne) {
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   for (Kind kind : {Kind::SlowMo, Kind::SlowdownScript}) {

@@ -56,5 +56,42 @@ TEST(WindowedRunner, BadInputGetsTheHeadlessAnswerBeforeAWindowOpens) {
   if (ownDriver) unsetenv("SDL_VIDEODRIVER");
 }
 
+// The browser's frame loop drives the run as the desktop loop does: each frame takes the time its
+// caller measured, and the run ends, once, at --frames or at the script's quit.
+TEST(WindowedRunner, ACallersLoopDrivesEachFrameWithItsOwnFrameTime) {
+  TempFolder folder;
+  folder.Write("quit.txt", "9 quit\n");
+  const bool ownDriver = std::getenv("SDL_VIDEODRIVER") == nullptr;
+  if (ownDriver) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const std::string user = (folder.path() / "user").string();
+  const std::string script = (folder.path() / "quit.txt").string();
+  struct Case {
+    std::vector<std::string> args;
+    long frames;
+  };
+  for (const Case& c : {Case{{"--frames", "6"}, 6}, Case{{"--input", script}, 9}}) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--scene", "1", "--mute", "--userdir", user});
+    std::vector<std::string_view> views(args.begin(), args.end());
+    std::ostringstream out, err;
+    WindowedRun run(ParseCommandLine(views).options, out, err);
+    ASSERT_TRUE(run.Start()) << err.str();
+    const FrameTime& time = run.session().engine().time();
+    float frameTime = 0.01f;
+    while (run.Frame(frameTime)) {
+      EXPECT_FLOAT_EQ(time.unscaledDeltaTime(), frameTime);
+      frameTime += 0.005f;
+    }
+    EXPECT_EQ(time.frameCount(), c.frames) << args[0];
+    EXPECT_FALSE(run.Frame(frameTime)) << "the run is over";
+    EXPECT_EQ(time.frameCount(), c.frames);
+    EXPECT_EQ(run.Finish(), 0) << err.str();
+    EXPECT_EQ(run.Finish(), 0) << "finishing again changes nothing";
+    EXPECT_NE(out.str().find("ran " + std::to_string(c.frames) + " frames in a window"), std::string::npos)
+        << out.str();
+  }
+  if (ownDriver) unsetenv("SDL_VIDEODRIVER");
+}
+
 }  // namespace
 }  // namespace rp

@@ -318,5 +318,23 @@ TEST_F(PreferenceStoreTest, KeyThatIsNotUtf8FailsTheSaveWithoutThrowing) {
   EXPECT_FALSE(Exists("prefs.json"));
 }
 
+TEST_F(PreferenceStoreTest, SaveListenerHearsOnlySavesThatWroteTheFile) {
+  PreferenceStore store = Open();
+  int heard = 0;
+  store.SetSaveListener([&] { ++heard; });
+  store.SetInt("Coins", 1);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(heard, 1);
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(heard, 1) << "nothing changed, nothing written";
+  folder.Write("prefs.json.tmp/inside", "x");
+  store.SetInt("Coins", 2);
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(heard, 1) << "a failed save is not a save";
+  fs::remove_all(folder.path() / "prefs.json.tmp");
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(heard, 2);
+}
+
 }  // namespace
 }  // namespace rp

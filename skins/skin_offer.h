@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/scene_io/field_codecs.h"
+#include "platform/ui/widgets.h"
+
+namespace rp {
+
+// One skin for sale on the shop screen: shows its price or that it is owned, and sells it for
+// coins when the player has enough.
+class SkinOffer : public Component {
+ public:
+  int32_t skinIndex = 0;
+  std::string skinName;
+  int32_t price = 0;
+  Ref<TextLabel> priceLabel;
+  Ref<TextLabel> message;
+
+  void OnEnabled() override;
+
+  void Buy();
+
+  static void Describe(Describer<SkinOffer>& d);
+
+ private:
+  void ShowPrice();
+  void Tell(std::string text);
+};
+
+}  // namespace rp
