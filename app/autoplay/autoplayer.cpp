@@ -42,7 +42,8 @@ std::string Distance(float units) {
 Autoplayer::Autoplayer(Engine& engine, const ComponentRegistry& registry, AutoplayPace pace)
     : engine_(engine), registry_(registry), reactionFrames_(Frames(pace.reactionSeconds, pace.fps)),
       decisionFrames_(Frames(pace.decisionSeconds, pace.fps)),
-      lateFrames_(pace.lateSeconds > 0.0f ? Frames(pace.lateSeconds, pace.fps) : 0), fps_(pace.fps) {
+      lateFrames_(pace.lateSeconds > 0.0f ? Frames(pace.lateSeconds, pace.fps) : 0), fps_(pace.fps),
+      attract_(pace.attract) {
   sceneLoadedToken_ = engine_.sceneLoaded.Subscribe([this](const SceneInfo&, LoadMode) { sceneChanged_ = true; });
 }
 
@@ -74,7 +75,7 @@ void Autoplayer::Watch(long frame) {
   const SceneObject* player = engine_.FindWithTag("Player");
   ball_ = player ? player->Find<BallController>() : nullptr;
   const float distance = ball_ ? ball_->distanceTravelled : 0.0f;
-  if (const UIManager* ui = UIManager::UIMInstance.get()) {
+  if (const UIManager* ui = UIManager::UIMInstance.get(); ui && !attract_) {
     if (Shown(ui->completeLevelUI)) return Finish(Outcome::Won, frame, distance);
     // The frame before: the one whose contact brought the game-over screen up.
     if (Shown(ui->EndGameUI)) return Finish(Outcome::Died, frame - 1, distance);
@@ -82,7 +83,7 @@ void Autoplayer::Watch(long frame) {
   if (distance > lastDistance_ + 0.01f) {
     lastDistance_ = distance;
     lastProgress_ = frame;
-  } else if (frame - lastProgress_ > Frames(kStuckSeconds, fps_)) {
+  } else if (!attract_ && frame - lastProgress_ > Frames(kStuckSeconds, fps_)) {
     Finish(Outcome::Stuck, frame, distance);
   }
 }
@@ -96,7 +97,9 @@ void Autoplayer::Decide(long frame) {
     return;
   }
   if (ball_ && ball_->CanMove) return;  // play has begun; the ball waits for its start
-  if (!TapButton(frame, "CloseButton")) TapButton(frame, "PlayButton");
+  if (TapButton(frame, "CloseButton") || TapButton(frame, "PlayButton")) return;
+  // Playing on for someone to watch: the reward on the level-complete screen, Continue after a death.
+  if (attract_ && !TapButton(frame, "NextButton")) TapButton(frame, "ContinueButton");
 }
 
 void Autoplayer::Tap(long frame, glm::vec2 position) {

@@ -25,6 +25,9 @@ struct AutoplayPace {
   float decisionSeconds = 0.05f;
   // How much later than it expects the finger really follows: the bot does not plan for it.
   float lateSeconds = 0.0f;
+  // Plays on for someone to watch: collects the reward and takes the next level, and after a
+  // death continues; the outcome stays Playing.
+  bool attract = false;
 };
 
 // The playing bot. It takes the place of the player's finger: from the main menu it taps the
@@ -75,6 +78,7 @@ class Autoplayer : public InputSource {
   Engine& engine_;
   const ComponentRegistry& registry_;
   int reactionFrames_, decisionFrames_, lateFrames_, fps_;
+  bool attract_;
   std::deque<Touch> queue_;
   bool held_ = false;  // the finger is down now
   std::unique_ptr<HazardForecast> forecast_;

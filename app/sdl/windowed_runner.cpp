@@ -88,7 +88,11 @@ struct Run {
 Run UseDevices(GameSession& session, SdlWindow& window, const InputScript& script, const RunOptions& options) {
   Engine& engine = session.engine();
   auto input = std::make_unique<WindowInput>(engine, window.size(), TouchesOf(script));
-  if (options.autoplay) input->bot = std::make_unique<Autoplayer>(engine, session.registry(), AutoplayPace{});
+  if (options.autoplay) {
+    AutoplayPace pace;
+    pace.attract = true;
+    input->bot = std::make_unique<Autoplayer>(engine, session.registry(), pace);
+  }
   auto haptics = std::make_unique<SdlHaptics>();
   Run run{session, engine, window, *input, *haptics};
   engine.SetInputSource(std::move(input));

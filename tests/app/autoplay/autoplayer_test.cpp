@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "app/autoplay/level_runs.h"
 #include "app/runner/game_session.h"
 #include "app/runner/headless_runner.h"
+#include "platform/prefs/preference_store.h"
 #include "tests/support/shipped_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -118,6 +120,23 @@ TEST(Autoplayer, AFingerHalfASecondLaterThanItPlansRunsIntoTheBlockItWaitsForOnT
   const LevelResult late = PlayLevel(level.path(), 0, 0.5f, 60);
   EXPECT_FALSE(late.won) << late.outcome;
   EXPECT_NE(late.outcome.find("the ball died in Level 1 at frame "), std::string::npos) << late.outcome;
+}
+
+TEST(Autoplayer, PlayingOnForSomeoneToWatchItCollectsTheRewardAndTakesTheNextLevel) {
+  const LevelCopy level(Slider());
+  std::ofstream(level.path() / "build.json") << R"({"scenes": [{"name": "Level 1", "file": "scenes/level_1.json"},
+                        {"name": "Level 2", "file": "scenes/level_2.json"}]})";
+  EventLog noLog;
+  GameSession session({level.path(), {}, 0x5eed, nullptr}, noLog);
+  AutoplayPace pace;
+  pace.attract = true;
+  session.engine().SetInputSource(std::make_unique<Autoplayer>(session.engine(), session.registry(), pace));
+  ASSERT_TRUE(session.Start(0));
+  while (session.engine().time().frameCount() < 3000 && session.engine().activeScene().name == "Level 1") {
+    session.engine().RunFrame(1.0f / 60.0f);
+  }
+  EXPECT_EQ(session.engine().activeScene().name, "Level 2");
+  EXPECT_GT(session.engine().prefs().GetInt("Coins", 0), 100) << "the level's reward collected on the way";
 }
 
 // The bot's finger as the game sees it: when touch 0 begins and ends.

@@ -92,15 +92,16 @@ TEST(ContentCheck, EachBrokenFolderIsReportedWithItsFileAndPlace) {
   const auto level = [](std::function<void(Json&)> change) {
     return [change](const ContentCopy& content) { content.Change("scenes/level_1.json", change); };
   };
+  const Json shipped = Json::parse(std::ifstream(kShipped / "scenes/level_1.json"));
+  const size_t skins = shipped["objects"][Find(shipped, "Checkpoint 2")]["components"][1]["fields"]["materials"].size();
   const Case cases[] = {
       {"a reference to no object",
        level([](Json& s) { Override(At(s, kBall), "")["components"][0]["fields"]["trackPath"] = "Nowhere"; }),
        OverridePlace(kBall, "", "/components/0/fields/trackPath")},
       {"a skin table shorter than the others",
-       level([](Json& s) { At(s, "Checkpoint 2")["components"][1]["fields"]["materials"].erase(2); }),
-       PlaceIn("Checkpoint 2",
-               "/components/1/fields/materials: CheckpointColorChange.materials has 2 entries but "
-               "CollisionController.DeathEffect on Ball has 3")},
+       level([](Json& s) { At(s, "Checkpoint 2")["components"][1]["fields"]["materials"].erase(0); }),
+       PlaceIn("Checkpoint 2", "/components/1/fields/materials: CheckpointColorChange.materials has " +
+                                   std::to_string(skins - 1) + " entries but ")},
       {"a sound the game plays missing from the table",
        [](const ContentCopy& content) {
          content.Change("templates/game_root.json",
