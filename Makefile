@@ -10,7 +10,7 @@ ARGS       ?=
 WEB_BUILD  ?= build/web
 PORT       ?= 8080
 
-.PHONY: play test bench ci ci-gcc ci-clang format-check levels-check clean deps web serve-web web-test
+.PHONY: play test bench ci ci-gcc ci-clang format-check levels-check clean deps web serve-web web-test screenshots
 
 deps:
 	@bash scripts/deps.sh
@@ -31,6 +31,11 @@ bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DROLLPATH_TESTS=OFF -DROLLPATH_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@$(BENCH_BUILD)/rollpath_bench
+
+# The gallery in docs/screens/: each screen drawn headless from a short script.
+screenshots: deps $(BUILD)/build.ninja
+	@cmake --build $(BUILD) --target rollpath -j $(JOBS)
+	@bash scripts/screenshots.sh $(BUILD)/rollpath docs/screens
 
 # On top of `make test` (whose sanitizer build already treats warnings as errors, tests included):
 # a release build of the game and the benchmarks with GCC, so they cannot rot and the optimiser's

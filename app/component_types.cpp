@@ -13,7 +13,13 @@
 #include "dev/pool_tester.h"
 #include "dev/slidetest.h"
 #include "feedback/audio_manager.h"
+#include "feedback/ball_shadow.h"
+#include "feedback/camera_shake.h"
+#include "feedback/claim_coin_burst.h"
+#include "feedback/floating_label.h"
 #include "feedback/haptics_manager.h"
+#include "feedback/panel_intro.h"
+#include "feedback/pulse.h"
 #include "game_state/game_manager.h"
 #include "game_state/meter_markers.h"
 #include "level_end/chest_interactivity_script.h"
@@ -38,6 +44,7 @@
 #include "platform/scene_io/component_registry.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/button.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/widgets.h"
 #include "screens/customize_manager.h"
 #include "screens/daily_rewards.h"
@@ -84,6 +91,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<TextLabel>();
   registry.Register<Slider>();
   registry.Register<Image>();
+  registry.Register<Icon>();
   registry.Register<UiLayer>();
   registry.Register<Button>();
   registry.Register<Tween>();
@@ -123,7 +131,14 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   registry.Register<cpi>();
   registry.Register<Slidetest>();
   registry.Register<HapticsManager>();
+  registry.Register<Pulse>();
+  registry.Register<PanelIntro>();
+  registry.Register<BallShadow>();
+  registry.Register<CameraShake>();
+  registry.Register<FloatingLabel>();
+  registry.Register<ClaimCoinBurst>();
   registry.Register<RewardCalendar>();
+  registry.Register<RewardCountdown>();
   registry.Register<UIManager>();
   registry.Register<PauseMenu>();
   registry.Register<PauseOnFocusLoss>();

@@ -45,6 +45,9 @@ void DailyRewardDay::Describe(Describer<DailyRewardDay>& d) {
       .Field("DayNumber", &DailyRewardDay::DayNumber, "the day it stands for, 1 first")
       .Field("background", &DailyRewardDay::background, "the image whose colour shows the day's state")
       .Field("calendar", &DailyRewardDay::calendar, "set by the calendar when it first opens")
+      .Field("claimedMark", &DailyRewardDay::claimedMark, "shown once the day is claimed (a tick); may be empty")
+      .Field("claimableMark", &DailyRewardDay::claimableMark, "shown while the day can be claimed; may be empty")
+      .Field("lockedMark", &DailyRewardDay::lockedMark, "shown while the day is still to come; may be empty")
       .Operation("Tap", &DailyRewardDay::Tap, "claim the day if it shows as claimable");
 }
 

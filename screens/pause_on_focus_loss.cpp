@@ -17,7 +17,8 @@ void PauseOnFocusLoss::OnFocusLost() {
 }
 
 void PauseOnFocusLoss::Describe(Describer<PauseOnFocusLoss>& d) {
-  d.Doc("Pauses play, as the pause button does, when the window loses focus or the app goes to the background.");
+  d.Doc("Pauses play, as the pause button does, when the window loses focus or the app goes to the background.")
+      .Operation("OnFocusLost", &PauseOnFocusLoss::OnFocusLost, "what a focus loss does: pause while playing");
 }
 
 }  // namespace rp

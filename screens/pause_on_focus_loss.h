@@ -12,12 +12,12 @@ class PauseOnFocusLoss : public Component {
  public:
   void OnEnabled() override;
   void OnDisabled() override;
+  // What a focus loss does; public so a recorded session can replay one.
+  void OnFocusLost();
 
   static void Describe(Describer<PauseOnFocusLoss>& d);
 
  private:
-  void OnFocusLost();
-
   Signal<>::Token token_ = 0;
 };
 

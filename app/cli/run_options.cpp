@@ -90,6 +90,13 @@ std::string Jobs(RunOptions& options, std::string_view value) {
   return problem;
 }
 
+std::string CalendarTime(RunOptions& options, std::string_view value) {
+  int64_t seconds = 0;
+  std::string problem = ParseWhole(value, seconds);
+  if (problem.empty()) options.calendarTime = seconds;
+  return problem;
+}
+
 template <bool value>
 std::string Fullscreen(RunOptions& options, std::string_view) {
   options.fullscreen = value;
@@ -129,6 +136,9 @@ constexpr OptionInfo kOptions[] = {
     {"--events", "FILE", "write the event log (JSON Lines) here", Path<&RunOptions::events>},
     {"--dump", "FILE", "write the state at the end of the run (JSON) here", Path<&RunOptions::dump>},
     {"--screenshot", "FILE.png", "write a picture of the last frame here", Path<&RunOptions::screenshot>},
+    {"--record", "FILE", "write the window's session here as an input script that replays it",
+     Path<&RunOptions::record>},
+    {"--calendar-time", "N", "seconds since 1970 at which the reward calendar's clock starts", CalendarTime},
     {"--size", "WxH", "window size in pixels (default: portrait, fitted to the display)", WindowSize},
     {"--fullscreen", "", "fill the screen", Fullscreen<true>},
     {"--windowed", "", "run in a window, not full screen (the default)", Fullscreen<false>},

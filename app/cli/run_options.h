@@ -25,6 +25,8 @@ struct RunOptions {
   std::optional<uint64_t> seed;
   std::filesystem::path input, events, dump;
   std::filesystem::path screenshot;       // PNG of the last frame
+  std::filesystem::path record;           // the window's session, written as an input script
+  std::optional<int64_t> calendarTime;    // seconds the calendar's clock starts at; none: the front end's
   bool listComponents = false;            // print the component reference and exit
   int windowWidth = 0, windowHeight = 0;  // --size; 0: a portrait size that fits the display
   bool fullscreen = false;

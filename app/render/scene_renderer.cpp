@@ -124,6 +124,9 @@ bool SceneRenderer::SetView(Engine& engine) {
   view_.half = {corner.x, corner.y};
   view_.nearPlane = std::max(camera->nearPlane, 1e-3f);
   view_.farPlane = camera->farPlane;
+  view_.fog = camera->fogColor;
+  view_.fogStart = camera->fogStart;
+  view_.fogEnd = camera->fogEnd;
   return Finite(glm::vec3(view_.worldToCamera[3])) && view_.half.x > 0.0f && view_.half.y > 0.0f;
 }
 
@@ -216,6 +219,21 @@ void SceneRenderer::AddFace(const glm::vec3 (&corners)[3], SDL_Color color) {
   for (int i = 1; i + 1 < count; ++i) {
     AddScreenTriangle(first, Project(polygon[i]), Project(polygon[i + 1]), color, depth);
   }
+  if (!(view_.fog.a > 0.0f)) return;
+  // Each corner fades by its own distance; the rasteriser blends the colour across the face.
+  for (size_t v = unsorted_.size() - 3 * static_cast<size_t>(count - 2), i = 0; v < unsorted_.size(); ++v, ++i) {
+    const int corner = i % 3 == 0 ? 0 : static_cast<int>(i / 3) + static_cast<int>(i % 3);
+    unsorted_[v].color = Fogged(color, polygon[corner].z);
+  }
+}
+
+SDL_Color SceneRenderer::Fogged(SDL_Color color, float depth) const {
+  const float span = std::max(view_.fogEnd - view_.fogStart, 1e-3f);
+  const float share = std::clamp((depth - view_.fogStart) / span, 0.0f, 1.0f) * std::clamp(view_.fog.a, 0.0f, 1.0f);
+  const auto mix = [&](Uint8 near, float far) {
+    return static_cast<Uint8>(std::lround(near + (std::clamp(far, 0.0f, 1.0f) * 255.0f - near) * share));
+  };
+  return {mix(color.r, view_.fog.r), mix(color.g, view_.fog.g), mix(color.b, view_.fog.b), color.a};
 }
 
 // Cuts the polygon at the near plane and at the guard band's four sides; returns the corners left.

@@ -35,6 +35,8 @@ class SceneRenderer {
     glm::mat4 worldToCamera{1.0f};
     glm::vec2 half{1.0f};  // half the view's width and height at depth 1
     float nearPlane = 0.3f, farPlane = 1000.0f;
+    Color fog{0.0f, 0.0f, 0.0f, 0.0f};
+    float fogStart = 0.0f, fogEnd = 1.0f;
   };
   struct Triangle {
     float depth;     // larger is drawn first
@@ -58,6 +60,7 @@ class SceneRenderer {
   void WarnOnce(MeshRenderer& renderer, const char* problem);
   void AddMesh(const Mesh& mesh, const glm::mat4& modelToWorld, Color color);
   void AddFace(const glm::vec3 (&corners)[3], SDL_Color color);
+  SDL_Color Fogged(SDL_Color color, float depth) const;
   int Clip(Polygon& polygon, int count) const;
   SDL_FPoint Project(glm::vec3 cameraSpace) const;
   void AddScreenTriangle(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_Color color, float depth);

@@ -4,15 +4,18 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/render/ui_shapes.h"
 #include "app/sdl/letterbox.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/widgets.h"
 
 namespace rp {
 namespace {
 
-constexpr float kPressedShade = 0.7f;                        // a held button reads as pushed in
+constexpr float kPressedShade = 0.8f;                        // a held button reads as pushed in
+constexpr float kPressedScale = 0.94f;                       // and shrinks a little, caption and all
 constexpr Color kDefaultSliderFill{1.0f, 1.0f, 1.0f, 1.0f};  // for a slider without a "Fill" child
 constexpr int kPieSegmentsPerTurn = 96;
 
@@ -26,12 +29,27 @@ struct Mapping {
     return {FitReference(glm::vec2(width, height))};
   }
   float scale() const { return box.scale; }
+  // The element's rectangle; inside a held button it shrinks towards the button's centre.
   SDL_FRect Rect(const UiElement& element) const {
-    const glm::vec3 centre = element.transform().position();
+    const glm::vec3 position = element.transform().position();
     const glm::vec3 scale = glm::abs(element.transform().lossyScale());
-    const glm::vec2 extent = element.size * glm::vec2(scale.x, scale.y) * box.scale;
-    const glm::vec2 topLeft = box.offset + glm::vec2(centre.x, centre.y) * box.scale - 0.5f * extent;
+    glm::vec2 centre(position.x, position.y);
+    glm::vec2 extent = element.size * glm::vec2(scale.x, scale.y);
+    if (const Button* held = HeldButtonAround(element)) {
+      const glm::vec3 pivot = held->transform().position();
+      centre = glm::vec2(pivot.x, pivot.y) + (centre - glm::vec2(pivot.x, pivot.y)) * kPressedScale;
+      extent *= kPressedScale;
+    }
+    extent *= box.scale;
+    const glm::vec2 topLeft = box.offset + centre * box.scale - 0.5f * extent;
     return {topLeft.x, topLeft.y, extent.x, extent.y};
+  }
+
+  static const Button* HeldButtonAround(const UiElement& element) {
+    for (const SceneObject* at = &element.object(); at; at = at->parent()) {
+      if (const Button* button = at->Find<Button>(); button && button->pressed()) return button;
+    }
+    return nullptr;
   }
 };
 
@@ -100,6 +118,37 @@ class UiPainter {
   void Draw(const UiElement& element) {
     if (const auto* image = dynamic_cast<const Image*>(&element)) DrawImage(*image);
     if (const auto* label = dynamic_cast<const TextLabel*>(&element)) DrawLabel(*label);
+    if (const auto* icon = dynamic_cast<const Icon*>(&element)) DrawIcon(*icon);
+  }
+
+  void DrawIcon(const Icon& icon) {
+    ShapeList shapes(cache_.vertices_);
+    shapes.DrawIcon(icon.shapeKind(), mapping_.Rect(icon), ToSdl(icon.color), ToSdl(icon.detailColor));
+    Submit(shapes);
+  }
+
+  void Submit(const ShapeList& shapes) {
+    const auto& vertices = shapes.vertices();
+    if (vertices.empty()) return;
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+  }
+
+  void DrawShadow(const Image& image, const SDL_FRect& rect) {
+    if (!(image.shadowColor.a > 0.0f)) return;
+    const float scale = mapping_.scale();
+    const SDL_FRect shadow{rect.x + image.shadowOffset.x * scale, rect.y + image.shadowOffset.y * scale, rect.w,
+                           rect.h};
+    ShapeList shapes(cache_.vertices_);
+    shapes.RoundedRect(shadow, image.cornerRadius * scale, ToSdl(image.shadowColor), image.shadowSoftness * scale);
+    Submit(shapes);
+  }
+
+  // A plain rectangle, or a rounded one when the picture asks for corners.
+  void FillBox(const SDL_FRect& rect, float radius, const Color& color) {
+    if (!(radius > 0.0f)) return FillRect(rect, color);
+    ShapeList shapes(cache_.vertices_);
+    shapes.RoundedRect(rect, radius * mapping_.scale(), ToSdl(color));
+    Submit(shapes);
   }
 
   void DrawImage(const Image& image) {
@@ -109,18 +158,19 @@ class UiPainter {
       color = Shaded(color, kPressedShade);
     }
     const SDL_FRect rect = mapping_.Rect(image);
+    DrawShadow(image, rect);
     if (const Slider* slider = EnabledSlider(&image.object())) {
-      DrawSlider(*slider, rect, color);
+      DrawSlider(*slider, image, rect, color);
     } else if (image.radialFill) {
       FillPie(rect, image.fillAmount, color);
     } else {
-      FillRect(rect, color);
+      FillBox(rect, image.cornerRadius, color);
     }
   }
 
   // The slider's own picture is the track; the fill grows from its left edge.
-  void DrawSlider(const Slider& slider, const SDL_FRect& track, const Color& trackColor) {
-    FillRect(track, trackColor);
+  void DrawSlider(const Slider& slider, const Image& trackImage, const SDL_FRect& track, const Color& trackColor) {
+    FillBox(track, trackImage.cornerRadius, trackColor);
     const float share = slider.normalizedValue();
     for (const Transform* child : slider.transform().children()) {
       if (child->object().name() != "Fill") continue;
@@ -128,10 +178,10 @@ class UiPainter {
       if (!fill || !fill->IsActiveAndEnabled()) return;
       SDL_FRect rect = mapping_.Rect(*fill);
       rect.w *= share;
-      FillRect(rect, fill->color);
+      FillBox(rect, fill->cornerRadius, fill->color);
       return;
     }
-    FillRect({track.x, track.y, track.w * share, track.h}, kDefaultSliderFill);
+    FillBox({track.x, track.y, track.w * share, track.h}, trackImage.cornerRadius, kDefaultSliderFill);
   }
 
   void FillRect(const SDL_FRect& rect, const Color& color) {

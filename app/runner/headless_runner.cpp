@@ -10,6 +10,8 @@
 namespace rp {
 
 int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
+  if (!options.record.empty())
+    return err << "rollpath: --record needs a window; a headless run plays its script only\n", 2;
   PreparedRun run;
   if (const int code = PrepareRun(options, run, err); code != 0) return code;
   GameSession& session = *run.session;

@@ -2,6 +2,7 @@
 
 #include "app/runner/script_player.h"
 #include "app/user_folder.h"
+#include "platform/plugins/reward_calendar.h"
 #include "platform/scene_io/scene_error.h"
 
 namespace rp {
@@ -31,8 +32,11 @@ int PrepareRun(const RunOptions& options, PreparedRun& run, std::ostream& err) {
   try {
     run.session = std::make_unique<GameSession>(SessionSettings(options, err), run.events);
   } catch (const SceneError& e) {
-    return err << "rollpath: " << e.what() << "\n", 1;
+    // Worded like every other load error, which the log echoes at error level.
+    return err << "rollpath: error: " << e.what() << "\n", 1;
   }
+  if (options.calendarTime)
+    run.session->engine().Service<RewardClock>().SetBase(static_cast<double>(*options.calendarTime));
   const std::optional<int> first = run.session->Resolve(options.scene, error);
   if (!first) return err << "rollpath: --scene: " << error << "\n", 2;
   run.firstScene = *first;

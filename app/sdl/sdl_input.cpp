@@ -160,10 +160,11 @@ void SdlInput::Poll(long, Input& input) {
     }
   }
   changes_.clear();
-  if (std::exchange(backPressed_, false)) PressBackButton(engine_);
+  if (!std::exchange(backPressed_, false)) return;
+  if (const Button* pressed = PressBackButton(engine_); pressed && backPressed) backPressed(*pressed);
 }
 
-bool PressBackButton(Engine& engine) {
+Button* PressBackButton(Engine& engine) {
   Button* top = nullptr;
   for (const auto& object : engine.objects()) {
     if (!object->activeInHierarchy()) continue;
@@ -173,9 +174,8 @@ bool PressBackButton(Engine& engine) {
       if (!top || button->stackingOrder() > top->stackingOrder()) top = button;
     }
   }
-  if (!top) return false;
-  top->Press();
-  return true;
+  if (top) top->Press();
+  return top;
 }
 
 }  // namespace rp

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_events.h>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "app/sdl/letterbox.h"
@@ -30,6 +31,9 @@ class SdlInput : public InputSource {
   // Lets go of everything held, for when the window stops seeing the keys and buttons come up.
   void ReleaseAll();
   void Poll(long frame, Input& input) override;
+
+  // Told of each button the back key pressed (a session recorder listens); may be empty.
+  std::function<void(const Button&)> backPressed;
 
  private:
   struct Change {
@@ -66,7 +70,8 @@ class SdlInput : public InputSource {
   bool backPressed_ = false;
 };
 
-// Presses the topmost active, interactable button marked as the back key; false when there is none.
-bool PressBackButton(Engine& engine);
+// Presses the topmost active, interactable button marked as the back key and returns it; null
+// when there is none.
+Button* PressBackButton(Engine& engine);
 
 }  // namespace rp

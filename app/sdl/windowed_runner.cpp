@@ -11,6 +11,7 @@
 #include "app/runner/run_steps.h"
 #include "app/runner/script_player.h"
 #include "app/sdl/frame_pacing.h"
+#include "app/sdl/input_recorder.h"
 #include "app/sdl/sdl_audio_output.h"
 #include "app/sdl/sdl_haptics.h"
 #include "app/sdl/sdl_input.h"
@@ -100,7 +101,7 @@ Run UseDevices(GameSession& session, SdlWindow& window, const InputScript& scrip
   engine.Service<Audio>().SetOutput(std::make_unique<SdlAudioOutput>(engine.log(), options.mute));
   // The player's calendar counts real days; headless runs keep their fixed base.
   const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-  engine.Service<RewardClock>().SetBase(std::chrono::duration<double>(sinceEpoch).count());
+  if (!options.calendarTime) engine.Service<RewardClock>().SetBase(std::chrono::duration<double>(sinceEpoch).count());
   return run;
 }
 
@@ -119,6 +120,8 @@ struct WindowedRun::State {
   std::optional<Run> run;
   std::unique_ptr<ScriptPlayer> player;
   std::unique_ptr<FrameRenderer> renderer;
+  std::unique_ptr<InputRecorder> recorder;
+  bool fixedStep = false;
   FrameRateRequest rate;
   int startCode = 0;
   std::optional<int> exitCode;  // set by Finish
@@ -142,10 +145,20 @@ int WindowedRun::State::Open() {
     err << "rollpath: " << (video.ok ? error : std::string("cannot start SDL video: ") + SDL_GetError()) << "\n";
     return 1;
   }
-  session.engine().log().Info("drawing with the " + window->rendererName() + " renderer" +
-                              (window->vsync() ? ", vsync" : ""));
+  Engine& engine = session.engine();
+  engine.log().Info("drawing with the " + window->rendererName() + " renderer" + (window->vsync() ? ", vsync" : ""));
   run.emplace(UseDevices(session, *window, prepared.script, options));
   player = std::make_unique<ScriptPlayer>(prepared.script, options.input.string(), session, prepared.events);
+  // A recorded or scripted session advances by the fixed frame time of a headless run, so that it
+  // replays the same there; the window still paces it in real time.
+  fixedStep = !options.record.empty() || !options.input.empty();
+  if (!options.record.empty()) {
+    recorder = std::make_unique<InputRecorder>(engine, prepared.script);
+    if (!recorder->Open(options.record, options, engine.Service<RewardClock>().base(), error)) {
+      return err << "rollpath: " << error << "\n", 1;
+    }
+    run->input.device.backPressed = [this](const Button& button) { recorder->BackPressed(button); };
+  }
   if (!session.Start(prepared.firstScene)) return 1;
   renderer = std::make_unique<FrameRenderer>(window->renderer());
   session.engine().SetRenderer(renderer.get());
@@ -171,7 +184,8 @@ bool WindowedRun::Frame(float frameTime) {
   s.run->PumpEvents();
   s.player->ApplyFrame(engine.time().frameCount());
   if (engine.quitRequested()) return false;
-  engine.RunFrame(frameTime);
+  engine.RunFrame(s.fixedStep ? 1.0f / kDefaultFrameRate : frameTime);
+  if (s.recorder) s.recorder->Capture();
   SDL_RenderPresent(s.window->renderer());
   return !s.Over();
 }
@@ -200,6 +214,7 @@ int WindowedRun::State::Close() {
     shot = SaveScreenshot(window->renderer(), options.screenshot, error);
   }
   renderer.reset();
+  if (recorder && !recorder->Close(error)) return err << "rollpath: " << error << "\n", 1;
   if (const int code = EndRun(options, prepared, err); code != 0) return code;
   if (!shot) return err << "rollpath: " << error << "\n", 1;
   return ReportRun(engine, "in a window", out);

@@ -19,6 +19,7 @@ std::string_view HapticPatternName(HapticPattern pattern) {
 }
 
 void Haptics::Play(HapticPattern pattern, const HapticOptions& options) {
+  requested.Raise(pattern);
   if (active_ && output_ && pattern != HapticPattern::None) output_->Play(pattern, options);
 }
 

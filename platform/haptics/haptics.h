@@ -3,6 +3,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/core/signal.h"
+
 namespace rp {
 
 // Haptic patterns in the library's order; None stands for no pattern.
@@ -42,6 +44,10 @@ class Haptics {
   void SetHapticsActive(bool active) { active_ = active; }
   bool hapticsActive() const { return active_; }
   void Play(HapticPattern pattern, const HapticOptions& options);
+
+  // Raised for every pattern asked for, felt or not, so the screen can shake with the motor
+  // switched off.
+  Signal<HapticPattern> requested;
 
  private:
   std::unique_ptr<HapticsOutput> output_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "platform/prefs/preference_store.h"
@@ -21,6 +22,12 @@ int32_t StoredSeconds(double seconds) {
 void RewardDayButton::Show(DayState state, const Color& look) {
   background->color = look;
   shownState_ = state;
+  const auto mark = [](ObjectRef& object, bool on) {
+    if (!object.IsMissing()) object->SetActive(on);
+  };
+  mark(claimedMark, state == DayState::Claimed);
+  mark(claimableMark, state == DayState::Claimable);
+  mark(lockedMark, state == DayState::Locked);
 }
 
 void RewardCalendar::ShowCalendar() {
@@ -41,6 +48,7 @@ bool RewardCalendar::Claim(int32_t dayNumber) {
   Refresh();
   const RewardDay day = days[dayNumber - 1];
   if (listener_) listener_(dayNumber, day.reward, day.image);
+  claimed.Raise(dayNumber);
   return true;
 }
 
@@ -67,6 +75,19 @@ bool RewardCalendar::WaitIsOver() const {
   if (StoredLastDay() == 0) return true;
   const double since = engine().Service<RewardClock>().Now() - engine().prefs().GetInt(kLastClaimTimeKey);
   return since >= waitSeconds;
+}
+
+double RewardCalendar::SecondsUntilNextClaim() const {
+  if (WaitIsOver()) return 0.0;
+  const double since = engine().Service<RewardClock>().Now() - engine().prefs().GetInt(kLastClaimTimeKey);
+  return std::max(0.0, waitSeconds - since);
+}
+
+const RewardDayButton* RewardCalendar::ButtonOf(int32_t dayNumber) const {
+  for (const Ref<RewardDayButton>& button : buttons_) {
+    if (button.get() && button->DayNumber == dayNumber) return button.get();
+  }
+  return nullptr;
 }
 
 const Color& RewardCalendar::LookOf(DayState state) const {
@@ -128,6 +149,34 @@ void RewardCalendar::Describe(Describer<RewardCalendar>& d) {
       .Field("lockedColor", &RewardCalendar::lockedColor, "day background of later days")
       .Operation("ShowCalendar", &RewardCalendar::ShowCalendar, "bring the days up to date and open the popup")
       .Operation("CloseCalendar", &RewardCalendar::CloseCalendar, "close the popup");
+}
+
+void RewardCountdown::OnCreated() {
+  label_ = object().Find<TextLabel>();
+  if (label_.IsMissing()) LogError("RewardCountdown needs a TextLabel on its object; nothing is shown");
+  if (calendar.IsMissing()) LogError("RewardCountdown.calendar is empty; nothing is shown");
+}
+
+void RewardCountdown::OnFrame() {
+  if (label_.IsMissing() || calendar.IsMissing()) return;
+  const auto seconds = static_cast<int64_t>(std::ceil(calendar->SecondsUntilNextClaim()));
+  if (seconds == shownSeconds_) return;
+  shownSeconds_ = seconds;
+  if (seconds <= 0) {
+    label_->text.assign(readyText);
+    return;
+  }
+  char clock[32];
+  std::snprintf(clock, sizeof clock, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+  label_->text.assign(prefix).append(clock);
+}
+
+void RewardCountdown::Describe(Describer<RewardCountdown>& d) {
+  d.Doc("Shows on its text label the time until the calendar's next claim.")
+      .Field("calendar", &RewardCountdown::calendar, "the calendar counted down")
+      .Field("prefix", &RewardCountdown::prefix, "text before the hours, minutes and seconds")
+      .Field("readyText", &RewardCountdown::readyText, "text while a day can be claimed");
 }
 
 }  // namespace rp

@@ -44,12 +44,14 @@ enum class DayState { Claimed, Current, Claimable, Locked };
 class RewardCalendar;
 
 // A day's button on the calendar popup. Its background shows the day's state; the calendar sets
-// it whenever the days change.
+// it whenever the days change. So the state is not told by colour alone, the mark of the state
+// shown (a tick, a glow, a lock; each may be left empty) is switched on and the others off.
 class RewardDayButton : public Component {
  public:
   int32_t DayNumber = 1;
   Ref<Image> background;
   Ref<RewardCalendar> calendar;
+  ObjectRef claimedMark, claimableMark, lockedMark;
 
   void Show(DayState state, const Color& look);
   DayState shownState() const { return shownState_; }
@@ -84,6 +86,13 @@ class RewardCalendar : public Component {
   // Records the claim, then tells the listener. False (nothing recorded) unless the day is claimable.
   bool Claim(int32_t dayNumber);
   DayState StateOf(int32_t dayNumber) const;
+  // Seconds until the next day can be claimed; 0 when one can be claimed now.
+  double SecondsUntilNextClaim() const;
+  // The popup's button of that day, once the calendar has been shown; null when there is none.
+  const RewardDayButton* ButtonOf(int32_t dayNumber) const;
+
+  // Raised with the day after each claim, once the listener has heard of it (for the look of it).
+  Signal<int32_t> claimed;
   // Days claimed in the current round.
   int32_t ClaimedDays() const;
 
@@ -102,6 +111,24 @@ class RewardCalendar : public Component {
   ClaimListener listener_;
   std::vector<Ref<RewardDayButton>> buttons_;
   bool prepared_ = false;
+};
+
+// Says on a text label how long until the calendar's next day can be claimed, as "Next reward in
+// 5:04:03", or `readyText` while a day can be claimed. The text changes once a second at most.
+class RewardCountdown : public Component {
+ public:
+  Ref<RewardCalendar> calendar;
+  std::string prefix = "Next reward in ";
+  std::string readyText = "Tap today's reward to claim it";
+
+  void OnCreated() override;
+  void OnFrame() override;
+
+  static void Describe(Describer<RewardCountdown>& d);
+
+ private:
+  Ref<TextLabel> label_;
+  int64_t shownSeconds_ = -1;
 };
 
 }  // namespace rp

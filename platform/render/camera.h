@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/color.h"
 #include "platform/core/component.h"
 #include "platform/render/reference_screen.h"
 #include "platform/scene_io/field_codecs.h"
@@ -22,6 +23,11 @@ class Camera : public Component {
   float farPlane = 1000.0f;
   // Of several cameras switched on at once, the one with the highest depth is the one seen.
   float depth = 0.0f;
+  // Far things fade into the fog colour, so depth reads at a glance; alpha is the fog's strength
+  // at fogEnd and beyond (0: no fog).
+  Color fogColor{0.0f, 0.0f, 0.0f, 0.0f};
+  float fogStart = 20.0f;
+  float fogEnd = 120.0f;
 
   // The camera the player sees: of the enabled cameras on active objects tagged "MainCamera", the
   // one with the highest depth (the first of them on a tie); null when there is none.
@@ -38,7 +44,10 @@ class Camera : public Component {
         .Field("fieldOfView", &Camera::fieldOfView, "vertical field of view in degrees")
         .Field("nearPlane", &Camera::nearPlane, "nearest distance drawn")
         .Field("farPlane", &Camera::farPlane, "farthest distance drawn")
-        .Field("depth", &Camera::depth, "of the main cameras switched on, the one with the highest depth is drawn");
+        .Field("depth", &Camera::depth, "of the main cameras switched on, the one with the highest depth is drawn")
+        .Field("fogColor", &Camera::fogColor, "colour far things fade into; alpha is its strength, 0 for no fog")
+        .Field("fogStart", &Camera::fogStart, "distance at which the fog begins")
+        .Field("fogEnd", &Camera::fogEnd, "distance at which the fog is at full strength");
   }
 
  private:

@@ -95,13 +95,18 @@ class Slider : public Component {
   float value_ = 0.0f;
 };
 
-// A picture of the user interface: tint and, for radial fills, the share shown.
+// A picture of the user interface: tint and, for radial fills, the share shown. A rectangle may
+// have rounded corners and a soft shadow drawn just below it.
 class Image : public UiElement {
  public:
   Color color;
   float fillAmount = 1.0f;  // 0..1
   bool radialFill = false;
   bool raycastTarget = true;
+  float cornerRadius = 0.0f;                  // screen pixels
+  Color shadowColor{0.0f, 0.0f, 0.0f, 0.0f};  // transparent: no shadow
+  glm::vec2 shadowOffset{0.0f, 8.0f};
+  float shadowSoftness = 12.0f;  // width of the shadow's fading edge, screen pixels
 
   bool BlocksPointer() const override { return raycastTarget; }
 
@@ -111,7 +116,11 @@ class Image : public UiElement {
         .Field("fillAmount", &Image::fillAmount, "share of a radial fill that is shown, 0..1")
         .Field("radialFill", &Image::radialFill)
         .Field("size", &UiElement::size, "width and height in screen pixels, centred on the object")
-        .Field("raycastTarget", &Image::raycastTarget, "a touch on the picture is taken by the interface");
+        .Field("raycastTarget", &Image::raycastTarget, "a touch on the picture is taken by the interface")
+        .Field("cornerRadius", &Image::cornerRadius, "radius of the rounded corners, screen pixels")
+        .Field("shadowColor", &Image::shadowColor, "colour of the soft shadow below; transparent for none")
+        .Field("shadowOffset", &Image::shadowOffset, "where the shadow lies, screen pixels from the picture")
+        .Field("shadowSoftness", &Image::shadowSoftness, "width of the shadow's fading edge, screen pixels");
   }
 };
 

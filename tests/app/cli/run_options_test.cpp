@@ -112,6 +112,8 @@ TEST(RunOptions, BadCommandLinesNameTheArgument) {
       {{"--fps", "99999999999999999999"}, "--fps: \"99999999999999999999\" is too large"},
       {{"--seed", "18446744073709551616"}, "--seed: \"18446744073709551616\" is too large"},
       {{"--seed", "-3"}, "--seed: \"-3\" is negative"},
+      {{"--calendar-time", "-5"}, "--calendar-time: \"-5\" is negative"},
+      {{"--record"}, "missing value for --record FILE"},
       {{"--scene", "99999999999"}, "--scene: \"99999999999\" is too large"},
       {{"--headless", "--frames", "5", "--nope"}, "unknown option --nope"},
       {{"--report", "html"}, "--report: \"html\" is not text, markdown or json"},
@@ -137,10 +139,11 @@ TEST(RunOptions, HelpListsEveryOptionTheParserKnows) {
   const std::vector<std::string> options = HelpOptions();
   ASSERT_GE(options.size(), 13u);
   const std::set<std::string> expected{
-      "--help",           "--version",     "--headless",   "--frames N",      "--fps N",       "--scene N|NAME",
-      "--content DIR",    "--userdir DIR", "--seed N",     "--input FILE",    "--events FILE", "--dump FILE",
-      "--components-doc", "--size WxH",    "--fullscreen", "--windowed",      "--mute",        "--screenshot FILE.png",
-      "--check",          "--autoplay",    "--all",        "--report FORMAT", "--jobs N"};
+      "--help",           "--version",         "--headless",   "--frames N",   "--fps N",       "--scene N|NAME",
+      "--content DIR",    "--userdir DIR",     "--seed N",     "--input FILE", "--events FILE", "--dump FILE",
+      "--components-doc", "--size WxH",        "--fullscreen", "--windowed",   "--mute",        "--screenshot FILE.png",
+      "--record FILE",    "--calendar-time N", "--check",      "--autoplay",   "--all",         "--report FORMAT",
+      "--jobs N"};
   EXPECT_EQ(std::set<std::string>(options.begin(), options.end()), expected);
   for (const std::string& option : options) {
     const std::string name = option.substr(0, option.find(' '));

@@ -28,11 +28,14 @@ struct GoldenCase {
   long frames;
 };
 
-// The ball rolling into level 1 with coins, poles, the windmill, a glass platform, checkpoints and
-// the key in view, the progress bars shown, and coins from the first row flying to the counter;
+// The daily calendar over the first main menu, and the main menu once it is closed; the ball
+// rolling into level 1 with coins, poles, the windmill, a glass platform, checkpoints and the key in
+// view, the counters and progress bars shown, and coins from the first row flying to the counter;
 // then the same level played to its chest, with the level-complete screen up over it; and the shop
 // over level 1 after a purchase was refused for want of coins.
 const GoldenCase kCases[] = {
+    {"calendar", "", 40},
+    {"main_menu", "1 press CloseButton\n", 60},
     {"level_1", "1 press CloseButton\n2 press PlayButton\n160 down\n", 290},
     {"level_1_complete", testing::WinningScript(1), 1290},
     {"shop", "1 press CloseButton\n2 press ShopButton\n4 press BuyEmber\n", 8},

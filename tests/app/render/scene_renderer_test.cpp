@@ -108,6 +108,31 @@ TEST_F(SceneFixture, NearerTrianglesCoverFartherOnesWhateverTheOrderOfObjects) {
   }
 }
 
+TEST_F(SceneFixture, FarFacesFadeIntoTheCamerasFogAndNearOnesKeepTheirColour) {
+  Camera& camera = *cameraObject.Find<Camera>();
+  camera.fogColor = {0, 1, 0, 1};
+  camera.fogStart = 10.0f;
+  camera.fogEnd = 20.0f;
+  struct Case {
+    float distance, scale;
+    int least, most;  // green channel of the box's face
+  };
+  // The face seen lies half a box nearer: at 4.5, 13.5 (a third into the fog) and 36.
+  const Case cases[] = {{5, 1, 0, 0}, {15, 3, 70, 110}, {40, 8, 250, 255}};
+  for (const Case& c : cases) {
+    MeshRenderer& box = Add("box", {0, 0, c.distance}, kRed, glm::vec3(c.scale));
+    Draw();
+    EXPECT_GE(Centre().g, c.least) << c.distance;
+    EXPECT_LE(Centre().g, c.most) << c.distance;
+    box.object().SetActive(false);
+  }
+  camera.fogColor.a = 0.0f;
+  MeshRenderer& far = Add("box", {0, 0, 40}, kRed, glm::vec3(8));
+  Draw();
+  EXPECT_TRUE(Shows(Centre(), kRed)) << "no fog without its strength";
+  far.object().SetActive(false);
+}
+
 // Only front faces are drawn, also under a mirroring scale, so from inside a box nothing shows.
 TEST_F(SceneFixture, FacesTurnedAwayFromTheCameraAreLeftOut) {
   struct Case {

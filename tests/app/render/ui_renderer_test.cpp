@@ -10,6 +10,7 @@
 
 #include "platform/input/scripted_touch_source.h"
 #include "platform/ui/button.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/widgets.h"
 #include "tests/support/code_scenes.h"
 #include "tests/support/ui_elements.h"
@@ -292,6 +293,86 @@ TEST_F(UiDrawing, PressedButtonIsDarkerUntilReleased) {
   ASSERT_FALSE(button.pressed());
   Draw();
   EXPECT_TRUE(Near(AtReference({360, 1000}), up));
+}
+
+TEST_F(UiDrawing, PressedButtonShrinksTowardsItsCentreCaptionAndAll) {
+  Image& image = Picture("PlayButton", {360, 1000}, {300, 120}, {0.2f, 0.8f, 0.4f, 1});
+  Button& button = image.object().AddComponent<Button>();
+  button.size = image.size;
+  Image& badge = Element<Image>("Badge", image.object(), {500, 1000}, {20, 20});
+  badge.color = {1, 0, 0, 1};
+  engine.SetInputSource(std::make_unique<ScriptedTouchSource>(
+      std::vector<ScriptedTouch>{{0, ScriptedTouch::Action::Down, 0, glm::vec2{360, 1000}}}, glm::vec2{720, 1280}));
+  const auto inkOf = [&](SDL_Color color) {
+    return FindInk(target, [&](SDL_Color px) { return Near(px, color, 30); });
+  };
+  Draw();
+  const Ink upBadge = inkOf({255, 0, 0, 255});
+  const int upWidth = FindInk(target, [](SDL_Color px) { return px.g > 100; }).right;
+  engine.RunFrame(1.0f / 60.0f);
+  ASSERT_TRUE(button.pressed());
+  Draw();
+  const Ink downBadge = inkOf({255, 0, 0, 255});
+  EXPECT_LT(FindInk(target, [](SDL_Color px) { return px.g > 80; }).right, upWidth - 3) << "the button shrinks";
+  EXPECT_LT(downBadge.centreX(), upBadge.centreX() - 2) << "a child moves in with it";
+  EXPECT_LT(downBadge.count, upBadge.count);
+}
+
+TEST_F(UiDrawing, RoundedCornersLeaveTheCornersOutAndAShadowLiesBelowOffset) {
+  Image& card = Picture("Card", {360, 640}, {400, 200}, {1, 1, 1, 1});
+  card.cornerRadius = 40;
+  Draw();
+  EXPECT_TRUE(Near(AtReference({162, 542}), kBackground)) << "the corner is cut";
+  EXPECT_TRUE(Near(AtReference({200, 640}), {255, 255, 255, 255})) << "the side is not";
+  EXPECT_TRUE(Near(AtReference({360, 542}), {255, 255, 255, 255})) << "nor the top edge";
+  EXPECT_TRUE(Near(AtReference({360, 760}), kBackground)) << "no shadow until one is asked for";
+
+  card.shadowColor = {0, 0, 1, 1};
+  card.shadowOffset = {0, 40};
+  card.shadowSoftness = 20;
+  Draw();
+  EXPECT_TRUE(Near(AtReference({360, 640}), {255, 255, 255, 255})) << "the card lies over its shadow";
+  const SDL_Color inside = AtReference({360, 764}), edge = AtReference({360, 780}), outside = AtReference({360, 800});
+  EXPECT_GT(inside.b, 200) << Show(inside);
+  EXPECT_GT(edge.b, 40) << Show(edge);
+  EXPECT_LT(edge.b, inside.b - 40) << "the edge fades: " << Show(edge);
+  EXPECT_TRUE(Near(outside, kBackground)) << Show(outside);
+}
+
+TEST_F(UiDrawing, IconsDrawTheirShapeInsideTheirBoxAndAnUnknownShapeIsReported) {
+  struct Case {
+    const char* shape;
+    float least, most;  // share of the box's pixels the shape covers
+  };
+  const Case cases[] = {{"coin", 0.7f, 0.8f}, {"key", 0.2f, 0.5f},   {"shield", 0.5f, 0.75f}, {"bolt", 0.1f, 0.4f},
+                        {"tick", 0.1f, 0.4f}, {"lock", 0.3f, 0.65f}, {"pause", 0.2f, 0.45f}};
+  for (const Case& c : cases) {
+    Engine fresh;
+    SceneObject& root = fresh.CreateObject("UI");
+    Icon& icon = testing::AddElement<Icon>(fresh, "Icon", root, {360, 640}, {200, 200});
+    icon.shape = c.shape;
+    icon.OnFieldsChanged();
+    icon.color = {1, 1, 1, 1};
+    icon.detailColor = {1, 1, 1, 1};
+    target.Clear();
+    DrawUi(fresh, target.renderer(), cache);
+    SDL_RenderFlush(target.renderer());
+    const Ink ink = FindInk(target, [](SDL_Color px) { return px.r > 128; });
+    const float share = static_cast<float>(ink.count) / (100.0f * 100.0f);
+    EXPECT_GE(share, c.least) << c.shape;
+    EXPECT_LE(share, c.most) << c.shape;
+    EXPECT_GE(ink.left, 130) << c.shape;
+    EXPECT_LE(ink.right, 230) << c.shape;
+  }
+  Icon& odd = testing::AddElement<Icon>(engine, "Odd", *ui, {360, 640}, {100, 100});
+  odd.shape = "star";
+  odd.OnFieldsChanged();
+  EXPECT_EQ(odd.shapeKind(), IconShape::None);
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_NE(log.lines.back().second.find("UI/Odd: Icon.shape \"star\" is not a shape"), std::string::npos)
+      << log.lines.back().second;
+  Draw();
+  EXPECT_EQ(FindInk(target, [](SDL_Color px) { return !Near(px, kBackground, 0); }).count, 0);
 }
 
 // Text needs the shipped font; these checks look at where the ink lands.

@@ -111,11 +111,26 @@ TEST(HeadlessRunner, BadInputGetsAClearAnswerBeforeTheRun) {
       {{}, "0 call BallController.Fly\n", 2, "script.txt:1: BallController has no operation \"Fly\""},
       {{}, "0 set Nope.x 1\n", 2, "script.txt:1: unknown component type \"Nope\""},
       {{"--content", "/nonexistent"}, "", 1, "build.json: cannot open the file"},
+      {{"--record", "session.txt"}, "", 2, "--record needs a window"},
   };
   for (const Case& c : cases) {
     HeadlessRun run;
     EXPECT_EQ(run.Go(c.args, c.script), c.exitCode) << c.message;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+TEST(HeadlessRunner, ABrokenBuildListIsReportedAsAnErrorLikeABrokenSceneFile) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"{\"scenes\": [", "build.json: not valid JSON"},
+      {"{\"scenes\": []}", "build.json at /scenes: the build list is empty"},
+  };
+  for (const auto& [list, message] : cases) {
+    HeadlessRun run;
+    TempFolder content;
+    content.Write("build.json", list);
+    EXPECT_EQ(run.Go({"--content", content.path().string()}), 1) << list;
+    EXPECT_EQ(run.err.rfind("rollpath: error: " + message, 0), 0u) << run.err;
   }
 }
 

@@ -57,7 +57,8 @@ TEST(WindowedRunner, BadInputGetsTheHeadlessAnswerBeforeAWindowOpens) {
 }
 
 // The browser's frame loop drives the run as the desktop loop does: each frame takes the time its
-// caller measured, and the run ends, once, at --frames or at the script's quit.
+// caller measured (a scripted run keeps the headless frame time, so it replays the same), and the
+// run ends, once, at --frames or at the script's quit.
 TEST(WindowedRunner, ACallersLoopDrivesEachFrameWithItsOwnFrameTime) {
   TempFolder folder;
   folder.Write("quit.txt", "9 quit\n");
@@ -68,8 +69,9 @@ TEST(WindowedRunner, ACallersLoopDrivesEachFrameWithItsOwnFrameTime) {
   struct Case {
     std::vector<std::string> args;
     long frames;
+    bool scripted;
   };
-  for (const Case& c : {Case{{"--frames", "6"}, 6}, Case{{"--input", script}, 9}}) {
+  for (const Case& c : {Case{{"--frames", "6"}, 6, false}, Case{{"--input", script}, 9, true}}) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--scene", "1", "--mute", "--userdir", user});
     std::vector<std::string_view> views(args.begin(), args.end());
@@ -79,7 +81,7 @@ TEST(WindowedRunner, ACallersLoopDrivesEachFrameWithItsOwnFrameTime) {
     const FrameTime& time = run.session().engine().time();
     float frameTime = 0.01f;
     while (run.Frame(frameTime)) {
-      EXPECT_FLOAT_EQ(time.unscaledDeltaTime(), frameTime);
+      EXPECT_FLOAT_EQ(time.unscaledDeltaTime(), c.scripted ? 1.0f / 60.0f : frameTime);
       frameTime += 0.005f;
     }
     EXPECT_EQ(time.frameCount(), c.frames) << args[0];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/prefs/preference_store.h"
+#include "platform/ui/widgets.h"
 #include "tests/support/code_scenes.h"
 
 namespace rp {
@@ -102,6 +103,73 @@ TEST(RewardCalendar, ShowingOpensThePopupAndButtonsFollowEveryClaim) {
   EXPECT_FALSE(c.calendar->popup->activeSelf());
   c.calendar->ShowCalendar();
   EXPECT_EQ(c.Shown(), "CAL");
+}
+
+TEST(RewardCalendar, EachDayShowsTheMarkOfItsStateSoColourIsNotAllThatTellsIt) {
+  Calendar c;
+  struct Marks {
+    SceneObject *claimed, *claimable, *locked;
+  };
+  std::vector<Marks> marks;
+  for (RewardDayButton* button : c.buttons) {
+    Marks m{&c.engine.CreateObject("Tick", &button->object()), &c.engine.CreateObject("Glow", &button->object()),
+            &c.engine.CreateObject("Lock", &button->object())};
+    button->claimedMark = *m.claimed;
+    button->claimableMark = *m.claimable;
+    button->lockedMark = *m.locked;
+    marks.push_back(m);
+  }
+  // One letter per day for the mark that is on: C tick, A glow, L lock, - none; ? for more than one.
+  const auto shownMarks = [&] {
+    std::string out;
+    for (const Marks& m : marks) {
+      const int on = m.claimed->activeSelf() + m.claimable->activeSelf() + m.locked->activeSelf();
+      out += on > 1                      ? '?'
+             : m.claimed->activeSelf()   ? 'C'
+             : m.claimable->activeSelf() ? 'A'
+             : m.locked->activeSelf()    ? 'L'
+                                         : '-';
+    }
+    return out;
+  };
+  c.calendar->ShowCalendar();
+  EXPECT_EQ(shownMarks(), "ALL");
+  c.calendar->Claim(1);
+  EXPECT_EQ(shownMarks(), "C-L") << "a day whose wait runs shows no mark of its own";
+  c.buttons[2]->lockedMark = nullptr;
+  c.At(kWait);
+  c.calendar->ShowCalendar();
+  EXPECT_EQ(shownMarks(), "CAL") << "an empty mark is left alone";
+}
+
+TEST(RewardCalendar, TheCountdownSaysHowLongUntilTheNextClaim) {
+  Calendar c;
+  SceneObject& text = c.engine.CreateObject("Countdown");
+  TextLabel& label = text.AddComponent<TextLabel>();
+  auto& countdown = text.AddComponent<RewardCountdown>();
+  countdown.calendar = c.calendar;
+  countdown.OnCreated();
+  countdown.OnFrame();
+  EXPECT_EQ(label.text, countdown.readyText);
+  c.calendar->Claim(1);
+  c.calendar->waitSeconds = 3 * 3600 + 62;
+  countdown.OnFrame();
+  EXPECT_EQ(label.text, "Next reward in 3:01:02");
+  c.At(3 * 3600 + 1.5);
+  countdown.OnFrame();
+  EXPECT_EQ(label.text, "Next reward in 0:01:01") << "whole seconds, rounded up";
+  c.At(3 * 3600 + 62);
+  countdown.OnFrame();
+  EXPECT_EQ(label.text, countdown.readyText);
+}
+
+TEST(RewardCalendar, ACountdownWithoutItsLabelOrCalendarIsReported) {
+  Engine engine;
+  testing::LogCapture log(engine.log());
+  SceneObject& text = engine.CreateObject("Countdown");
+  text.AddComponent<RewardCountdown>().OnFrame();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Countdown: RewardCountdown needs a TextLabel"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Countdown: RewardCountdown.calendar is empty"));
 }
 
 TEST(RewardCalendar, OnlyTheLastListenerHearsAndOnlyAfterTheClaimIsRecorded) {
