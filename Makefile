@@ -15,7 +15,7 @@ ARGS       ?=
 WEB_BUILD  ?= build/web
 PORT       ?= 8080
 
-.PHONY: play test bench ci ci-gcc ci-clang format-check fuzz soak clean deps web serve-web web-test screenshots
+.PHONY: play test bench ci ci-gcc ci-clang format-check levels-check levels-doc fuzz soak clean deps web serve-web web-test screenshots
 
 deps:
 	@bash scripts/deps.sh
@@ -46,7 +46,7 @@ screenshots: deps $(BUILD)/build.ninja
 # a release build of the game and the benchmarks with GCC, so they cannot rot and the optimiser's
 # warnings are errors too; the same with Clang; the layout check. The tests are built once, by
 # `make test`, which keeps CI within half an hour on two cores.
-ci: ci-gcc ci-clang format-check
+ci: ci-gcc ci-clang format-check levels-check
 
 ci-gcc: deps
 	@cmake -S . -B $(GCC_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DROLLPATH_WERROR=ON -DROLLPATH_TESTS=OFF -DROLLPATH_BENCH=ON >/dev/null
@@ -55,6 +55,19 @@ ci-gcc: deps
 ci-clang: deps
 	@cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DROLLPATH_WERROR=ON -DROLLPATH_TESTS=OFF -DROLLPATH_BENCH=ON >/dev/null
 	@cmake --build $(CLANG_BUILD) -j $(JOBS)
+
+# The shipped content checked, and every level won by the playing bot from its main menu, in the
+# release build: a lost level is named with the frame where the ball died or got stuck. The level
+# table it measures must be the one in docs/levels.md (the test build checks that too, slowly).
+# The content check and the playing bot over every level, on the release build of `make ci-gcc`.
+levels-check: ci-gcc
+	@$(GCC_BUILD)/rollpath --check
+	@$(GCC_BUILD)/rollpath --autoplay --all --report markdown --jobs $(JOBS) > $(GCC_BUILD)/levels.md
+	@diff -u docs/levels.md $(GCC_BUILD)/levels.md || { echo "docs/levels.md is stale: run \`make levels-doc\`"; exit 1; }
+
+# Measures every level again with the bot and writes docs/levels.md.
+levels-doc: ci-gcc
+	@$(GCC_BUILD)/rollpath --autoplay --all --report markdown --jobs $(JOBS) > docs/levels.md
 
 format-check: deps
 	@bash scripts/check_format.sh

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <vector>
 
+#include "app/autoplay/level_runs.h"
+#include "app/check/content_check.h"
 #include "app/cli/run_options.h"
 #include "app/component_types.h"
 #include "app/runner/headless_runner.h"
@@ -75,6 +77,12 @@ int main(int argc, char** argv) {
     rp::RegisterAllComponents(registry);
     std::cout << rp::ComponentsMarkdown(registry);
     return 0;
+  }
+  if (options.check) {
+    return rp::RunContentCheck(options.content.empty() ? rp::DefaultContentFolder() : options.content, std::cout);
+  }
+  if (options.autoplay && (options.allLevels || !options.report.empty())) {
+    return rp::RunAutoplayReport(options, std::cout, std::cerr);
   }
   if (options.headless) return rp::RunHeadless(options, std::cout, std::cerr);
   if (HasDisplay()) return rp::RunWindowed(options, std::cout, std::cerr);

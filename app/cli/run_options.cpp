@@ -75,6 +75,21 @@ std::string Seed(RunOptions& options, std::string_view value) {
   return problem;
 }
 
+std::string Report(RunOptions& options, std::string_view value) {
+  if (value != "text" && value != "markdown" && value != "json")
+    return "\"" + std::string(value) + "\" is not text, markdown or json";
+  options.report = std::string(value);
+  return {};
+}
+
+std::string Jobs(RunOptions& options, std::string_view value) {
+  long jobs = 0;
+  std::string problem = ParseWhole(value, jobs);
+  if (problem.empty() && (jobs < 1 || jobs > 64)) problem = std::string(value) + " is not from 1 to 64";
+  if (problem.empty()) options.jobs = static_cast<int>(jobs);
+  return problem;
+}
+
 std::string CalendarTime(RunOptions& options, std::string_view value) {
   int64_t seconds = 0;
   std::string problem = ParseWhole(value, seconds);
@@ -128,6 +143,14 @@ constexpr OptionInfo kOptions[] = {
     {"--fullscreen", "", "fill the screen", Fullscreen<true>},
     {"--windowed", "", "run in a window, not full screen (the default)", Fullscreen<false>},
     {"--mute", "", "play no sound (the sound device is not opened)", Flag<&RunOptions::mute>},
+    {"--check", "", "check every scene of the build list (with --content DIR: that folder) and exit",
+     Flag<&RunOptions::check>},
+    {"--autoplay", "", "the playing bot plays from the main menu to the level-complete screen",
+     Flag<&RunOptions::autoplay>},
+    {"--all", "", "with --autoplay: every level of the build list, in parallel processes",
+     Flag<&RunOptions::allLevels>},
+    {"--report", "FORMAT", "with --autoplay: measure each level's slack; print text, markdown or json", Report},
+    {"--jobs", "N", "with --all: levels played at once, 1 to 64 (default: one per processor)", Jobs},
 };
 
 const OptionInfo* FindOption(std::string_view name) {

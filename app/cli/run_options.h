@@ -31,6 +31,12 @@ struct RunOptions {
   int windowWidth = 0, windowHeight = 0;  // --size; 0: a portrait size that fits the display
   bool fullscreen = false;
   bool mute = false;  // no sound device is opened
+
+  bool check = false;      // check the content and exit
+  bool autoplay = false;   // the playing bot touches and lifts instead of the player
+  bool allLevels = false;  // with autoplay: every level of the build list
+  std::string report;      // with autoplay: "text", "markdown" or "json"; empty: none
+  int jobs = 0;            // levels played at once by --all; 0: one per processor
   bool operator==(const RunOptions&) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "app/runner/headless_runner.h"
 
+#include "app/autoplay/autoplayer.h"
 #include "app/render/screenshot.h"
 #include "app/runner/run_steps.h"
 #include "app/runner/script_player.h"
@@ -15,17 +16,25 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
   if (const int code = PrepareRun(options, run, err); code != 0) return code;
   GameSession& session = *run.session;
   Engine& engine = session.engine();
-  engine.SetInputSource(std::make_unique<ScriptedTouchSource>(TouchesOf(run.script), kReferenceScreen));
+  Autoplayer* bot = nullptr;
+  if (options.autoplay) {
+    auto owned = std::make_unique<Autoplayer>(engine, session.registry(), AutoplayPace{options.fps});
+    bot = owned.get();
+    engine.SetInputSource(std::move(owned));
+  } else {
+    engine.SetInputSource(std::make_unique<ScriptedTouchSource>(TouchesOf(run.script), kReferenceScreen));
+  }
   ScriptPlayer player(run.script, options.input.string(), session, run.events);
   if (!session.Start(run.firstScene)) return 1;
-  const long frames = options.frames.value_or(kDefaultHeadlessFrames);
+  const long frames = options.frames.value_or(bot ? kAutoplayFrames : kDefaultHeadlessFrames);
   const float frameTime = 1.0f / static_cast<float>(options.fps);
   std::unique_ptr<ScreenshotRenderer> picture;
   if (!options.screenshot.empty()) {
     picture = std::make_unique<ScreenshotRenderer>(frames - 1);
     engine.SetRenderer(picture.get());
   }
-  while (engine.time().frameCount() < frames && !engine.quitRequested()) {
+  while (engine.time().frameCount() < frames && !engine.quitRequested() &&
+         (!bot || bot->outcome() == Autoplayer::Outcome::Playing)) {
     player.ApplyFrame(engine.time().frameCount());
     if (engine.quitRequested()) break;
     engine.RunFrame(frameTime);
@@ -38,7 +47,8 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     err << "rollpath: " << error << "\n";
     return 1;
   }
-  return ReportRun(engine, "headless", out);
+  const int code = ReportRun(engine, "headless", out);
+  return bot ? ReportAutoplay(*bot, options.frames.has_value(), out, err, code) : code;
 }
 
 }  // namespace rp

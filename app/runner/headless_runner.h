@@ -13,5 +13,7 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
 
 // Frames a headless run lasts when neither --frames nor the script's `quit` ends it.
 inline constexpr long kDefaultHeadlessFrames = 600;
+// The longest a headless run of the playing bot lasts without --frames: ten minutes of play.
+inline constexpr long kAutoplayFrames = 36000;
 
 }  // namespace rp

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 
+#include "app/autoplay/autoplayer.h"
 #include "app/render/frame_renderer.h"
 #include "app/render/screenshot.h"
 #include "app/runner/run_steps.h"
@@ -33,9 +34,11 @@ class WindowInput : public InputSource {
   void Poll(long frame, Input& input) override {
     device.Poll(frame, input);
     script_.Poll(frame, input);
+    if (bot) bot->Poll(frame, input);
   }
 
   SdlInput device;
+  std::unique_ptr<Autoplayer> bot;  // the attract mode: the playing bot's finger on top
 
  private:
   ScriptedTouchSource script_;
@@ -85,18 +88,22 @@ struct Run {
 };
 
 // Hands the window's input, the controllers and the sound device to the engine, which owns them from now on.
-Run UseDevices(GameSession& session, SdlWindow& window, const InputScript& script, bool mute,
-               std::optional<int64_t> calendarTime) {
+Run UseDevices(GameSession& session, SdlWindow& window, const InputScript& script, const RunOptions& options) {
   Engine& engine = session.engine();
   auto input = std::make_unique<WindowInput>(engine, window.size(), TouchesOf(script));
+  if (options.autoplay) {
+    AutoplayPace pace;
+    pace.attract = true;
+    input->bot = std::make_unique<Autoplayer>(engine, session.registry(), pace);
+  }
   auto haptics = std::make_unique<SdlHaptics>();
   Run run{session, engine, window, *input, *haptics};
   engine.SetInputSource(std::move(input));
   engine.haptics().SetOutput(std::move(haptics));
-  engine.Service<Audio>().SetOutput(std::make_unique<SdlAudioOutput>(engine.log(), mute));
+  engine.Service<Audio>().SetOutput(std::make_unique<SdlAudioOutput>(engine.log(), options.mute));
   // The player's calendar counts real days; headless runs keep their fixed base.
   const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-  if (!calendarTime) engine.Service<RewardClock>().SetBase(std::chrono::duration<double>(sinceEpoch).count());
+  if (!options.calendarTime) engine.Service<RewardClock>().SetBase(std::chrono::duration<double>(sinceEpoch).count());
   return run;
 }
 
@@ -161,7 +168,7 @@ int WindowedRun::State::Open() {
   }
   Engine& engine = session.engine();
   engine.log().Info("drawing with the " + window->rendererName() + " renderer" + (window->vsync() ? ", vsync" : ""));
-  run.emplace(UseDevices(session, *window, prepared.script, options.mute, options.calendarTime));
+  run.emplace(UseDevices(session, *window, prepared.script, options));
   player = std::make_unique<ScriptPlayer>(prepared.script, options.input.string(), session, prepared.events);
   // A recorded or scripted session advances by the fixed frame time of a headless run, so that it
   // replays the same there; the window still paces it in real time.

@@ -68,6 +68,12 @@ TEST(RunOptions, GoodCommandLines) {
          o.dump = "d=1.json";
        }},
       {{"--input", "-"}, [](RunOptions& o) { o.input = "-"; }},
+      {{"--check", "--autoplay", "--all", "--report", "markdown", "--jobs=2"},
+       [](RunOptions& o) {
+         o.check = o.autoplay = o.allLevels = true;
+         o.report = "markdown";
+         o.jobs = 2;
+       }},
   };
   for (const Case& c : cases) {
     const ParsedCommandLine parsed = Parse(c.args);
@@ -110,6 +116,8 @@ TEST(RunOptions, BadCommandLinesNameTheArgument) {
       {{"--record"}, "missing value for --record FILE"},
       {{"--scene", "99999999999"}, "--scene: \"99999999999\" is too large"},
       {{"--headless", "--frames", "5", "--nope"}, "unknown option --nope"},
+      {{"--report", "html"}, "--report: \"html\" is not text, markdown or json"},
+      {{"--jobs", "0"}, "--jobs: 0 is not from 1 to 64"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Parse(c.args).error, c.error) << Joined(c.args);
@@ -131,10 +139,11 @@ TEST(RunOptions, HelpListsEveryOptionTheParserKnows) {
   const std::vector<std::string> options = HelpOptions();
   ASSERT_GE(options.size(), 13u);
   const std::set<std::string> expected{
-      "--help",           "--version",        "--headless",   "--frames N",   "--fps N",       "--scene N|NAME",
-      "--content DIR",    "--userdir DIR",    "--seed N",     "--input FILE", "--events FILE", "--dump FILE",
-      "--components-doc", "--size WxH",       "--fullscreen", "--windowed",   "--mute",        "--screenshot FILE.png",
-      "--record FILE",    "--calendar-time N"};
+      "--help",           "--version",         "--headless",   "--frames N",   "--fps N",       "--scene N|NAME",
+      "--content DIR",    "--userdir DIR",     "--seed N",     "--input FILE", "--events FILE", "--dump FILE",
+      "--components-doc", "--size WxH",        "--fullscreen", "--windowed",   "--mute",        "--screenshot FILE.png",
+      "--record FILE",    "--calendar-time N", "--check",      "--autoplay",   "--all",         "--report FORMAT",
+      "--jobs N"};
   EXPECT_EQ(std::set<std::string>(options.begin(), options.end()), expected);
   for (const std::string& option : options) {
     const std::string name = option.substr(0, option.find(' '));
