@@ -18,34 +18,14 @@
 #include "screens/ui_manager.h"
 #include "tests/support/level_scripts.h"
 #include "tests/support/shipped_levels.h"
+#include "tests/support/shipped_scene.h"
 #include "tests/support/temp_folder.h"
 #include "track/ball_controller.h"
 
 namespace rp {
 namespace {
 
-const std::string kContent = std::string(ROLLPATH_SOURCE_DIR) + "/content";
-
-// A shipped scene entered as in play, one frame in.
-struct Shipped {
-  explicit Shipped(int index) {
-    RegisterAllComponents(registry);
-    registry.ResetClassFields();
-    engine.SetSceneSource(std::make_unique<SceneFiles>(kContent, registry));
-    EXPECT_TRUE(engine.LoadNow(index));
-    engine.RunFrame(1.0f / 60.0f);
-  }
-  ~Shipped() { registry.ResetClassFields(); }
-  template <class T>
-  T& Only() {
-    T* found = engine.FindFirst<T>();
-    if (!found) throw std::runtime_error("none found");
-    return *found;
-  }
-
-  ComponentRegistry registry;
-  Engine engine;
-};
+using Shipped = testing::ShippedScene;
 
 bool IsBelow(const SceneObject& object, const SceneObject* ancestor) {
   for (const SceneObject* o = &object; o; o = o->parent()) {

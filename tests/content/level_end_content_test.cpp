@@ -15,6 +15,7 @@
 #include "tests/support/code_scenes.h"
 #include "tests/support/level_scripts.h"
 #include "tests/support/shipped_run.h"
+#include "tests/support/shipped_scene.h"
 #include "tests/support/temp_folder.h"
 
 namespace rp {
@@ -22,28 +23,8 @@ namespace {
 
 std::string ContentDir() { return std::string(ROLLPATH_SOURCE_DIR) + "/content"; }
 
-// The shipped scenes, each loaded as the first scene of a run.
-struct Shipped {
-  Shipped() {
-    RegisterAllComponents(registry);
-    registry.ResetClassFields();
-    engine.SetSceneSource(std::make_unique<SceneFiles>(ContentDir(), registry));
-  }
-  ~Shipped() { registry.ResetClassFields(); }
-
-  template <class T>
-  std::vector<T*> All() const {
-    std::vector<T*> found;
-    for (const auto& object : engine.objects()) {
-      for (const auto& c : object->components()) {
-        if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
-      }
-    }
-    return found;
-  }
-
-  ComponentRegistry registry;
-  Engine engine;
+// The shipped scenes, each loaded as the first scene of a run, with the log kept.
+struct Shipped : testing::ShippedScene {
   testing::LogCapture log{engine.log()};
 };
 

@@ -13,6 +13,7 @@
 #include "skins/skin_offer.h"
 #include "skins/skin_part.h"
 #include "tests/support/shipped_levels.h"
+#include "tests/support/shipped_scene.h"
 #include "track/ball_controller.h"
 #include "track/checkpoint_color_change.h"
 #include "track/collision_controller.h"
@@ -21,31 +22,7 @@
 namespace rp {
 namespace {
 
-const std::string kContent = std::string(ROLLPATH_SOURCE_DIR) + "/content";
-
-struct Shipped {
-  explicit Shipped(int index) {
-    RegisterAllComponents(registry);
-    registry.ResetClassFields();
-    engine.SetSceneSource(std::make_unique<SceneFiles>(kContent, registry));
-    EXPECT_TRUE(engine.LoadNow(index));
-    engine.RunFrame(1.0f / 60.0f);
-  }
-  ~Shipped() { registry.ResetClassFields(); }
-  template <class T>
-  std::vector<T*> All() {
-    std::vector<T*> found;
-    for (const auto& object : engine.objects()) {
-      for (const auto& component : object->components()) {
-        if (auto* t = dynamic_cast<T*>(component.get())) found.push_back(t);
-      }
-    }
-    return found;
-  }
-
-  ComponentRegistry registry;
-  Engine engine;
-};
+using Shipped = testing::ShippedScene;
 
 TEST(SkinsContent, EverySkinTableOfEveryLevelHasOneEntryPerSkinInTheSameOrder) {
   for (int level = 1; testing::ShippedSceneIndex("Level " + std::to_string(level)) == level; ++level) {
