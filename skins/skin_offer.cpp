@@ -10,7 +10,9 @@ namespace rp {
 void SkinOffer::OnEnabled() { ShowPrice(); }
 
 void SkinOffer::ShowPrice() {
-  if (skins::IsOwned(*this, skinIndex)) {
+  const bool owned = skins::IsOwned(*this, skinIndex);
+  if (buyButton) buyButton->SetActive(!owned);
+  if (owned) {
     priceLabel->text = "OWNED";
   } else {
     priceLabel->ShowNumber(price);
@@ -56,6 +58,7 @@ void SkinOffer::Describe(Describer<SkinOffer>& d) {
       .Field("price", &SkinOffer::price, "coins it costs, at least 1")
       .Field("priceLabel", &SkinOffer::priceLabel, "shows the price, or OWNED")
       .Field("message", &SkinOffer::message, "the shop's message line: bought, or why not")
+      .Field("buyButton", &SkinOffer::buyButton, "shown while the skin is for sale, hidden once it is owned")
       .Operation("Buy", &SkinOffer::Buy, "spend the price and own the skin, when the coins are enough");
 }
 

@@ -10,7 +10,7 @@
 namespace rp {
 
 // One skin for sale on the shop screen: shows its price or that it is owned, and sells it for
-// coins when the player has enough.
+// coins when the player has enough. An owned skin's buy button is hidden: there is nothing to buy.
 class SkinOffer : public Component {
  public:
   int32_t skinIndex = 0;
@@ -18,6 +18,7 @@ class SkinOffer : public Component {
   int32_t price = 0;
   Ref<TextLabel> priceLabel;
   Ref<TextLabel> message;
+  ObjectRef buyButton;
 
   void OnEnabled() override;
 

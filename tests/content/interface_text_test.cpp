@@ -20,14 +20,6 @@ namespace {
 
 constexpr float kSmallestText = 24.0f;  // pixels on the 720 x 1280 reference screen
 constexpr double kLeastContrast = 4.5;
-// Panels not on the shared theme (templates/ui/) yet; each leaves this list when it moves to it.
-constexpr std::string_view kNotYetThemed[] = {"GameRoot/UI/ShopUI/", "GameRoot/UI/CustomizeUI/",
-                                              "GameRoot/UI/SettingsUI/"};
-
-bool NotYetThemed(const std::string& path) {
-  return std::any_of(std::begin(kNotYetThemed), std::end(kNotYetThemed),
-                     [&](std::string_view panel) { return path.starts_with(panel); });
-}
 
 double Linear(float channel) {
   const double c = std::clamp(channel, 0.0f, 1.0f);
@@ -98,7 +90,7 @@ void CheckLabels(const Engine& engine, const std::string& where, std::string& pr
   for (const auto& object : engine.objects()) {
     for (const auto& component : object->components()) {
       const auto* label = dynamic_cast<const TextLabel*>(component.get());
-      if (!label || label->text.empty() || NotYetThemed(object->Path())) continue;
+      if (!label || label->text.empty()) continue;
       const float scale = std::abs(label->transform().lossyScale().y);
       if (scale == 0.0f) continue;  // not drawn: a floating label away from its place, say
       const TextStyle base{false, false, label->color, static_cast<float>(label->fontSize)};

@@ -21,7 +21,7 @@ TEST(SettingsContent, TappingTheSwitchesTurnsSoundAndVibrationOffForGood) {
   for (const Json& haptic : run.Events("haptic")) EXPECT_LT(haptic["frame"].get<long>(), 6) << haptic.dump();
   EXPECT_FALSE(run.Events("haptic").empty()) << "the menus vibrated before the switch";
   for (const char* name : {"SoundSwitch", "VibrationSwitch"}) {
-    const std::string path = std::string("GameRoot/UI/SettingsUI/") + name;
+    const std::string path = std::string("GameRoot/UI/SettingsUI/Content/") + name;
     ASSERT_NE(DumpedObject(dump, path + "/Off"), nullptr) << path;
     EXPECT_EQ((*DumpedObject(dump, path + "/Off"))["active"], true) << path;
     EXPECT_EQ((*DumpedObject(dump, path + "/On"))["active"], false) << path;

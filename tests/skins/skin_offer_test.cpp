@@ -23,6 +23,7 @@ struct Shop {
     offer->price = 300;
     offer->priceLabel = engine.CreateObject("Price", &row).AddComponent<TextLabel>();
     offer->message = engine.CreateObject("Message").AddComponent<TextLabel>();
+    offer->buyButton = engine.CreateObject("Buy", &row);
   }
   int32_t Coins() { return engine.prefs().GetInt("Coins"); }
 
@@ -34,10 +35,12 @@ TEST(SkinOffer, OpeningTheShopShowsThePriceOrThatTheSkinIsOwned) {
   Shop shop;
   shop.offer->object().SetActive(true);
   EXPECT_EQ(shop.offer->priceLabel->text, "300 coins");
+  EXPECT_TRUE(shop.offer->buyButton->activeSelf());
   shop.offer->object().SetActive(false);
   skins::RecordOwned(*shop.offer, 2);
   shop.offer->object().SetActive(true);
   EXPECT_EQ(shop.offer->priceLabel->text, "OWNED");
+  EXPECT_FALSE(shop.offer->buyButton->activeSelf()) << "an owned skin offers nothing to buy";
 }
 
 TEST(SkinOffer, BuyingSpendsThePriceFromTheStoreAndRecordsTheSkin) {
@@ -51,6 +54,7 @@ TEST(SkinOffer, BuyingSpendsThePriceFromTheStoreAndRecordsTheSkin) {
   EXPECT_TRUE(skins::IsOwned(*shop.offer, 2));
   EXPECT_EQ(shop.offer->priceLabel->text, "OWNED");
   EXPECT_EQ(shop.offer->message->text, "Ember is yours! Wear it in SKINS");
+  EXPECT_FALSE(shop.offer->buyButton->activeSelf());
 
   shop.offer->Buy();
   EXPECT_EQ(shop.Coins(), 150) << "an owned skin is not sold twice";

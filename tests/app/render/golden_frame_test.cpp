@@ -38,7 +38,7 @@ const GoldenCase kCases[] = {
     {"main_menu", "1 press CloseButton\n", 60},
     {"level_1", "1 press CloseButton\n2 press PlayButton\n160 down\n", 290},
     {"level_1_complete", testing::WinningScript(1), 1290},
-    {"shop", "1 press CloseButton\n2 press ShopButton\n4 press BuyEmber\n", 8},
+    {"shop", "1 press CloseButton\n2 press ShopButton\n4 press BuyEmber\n", 40},
 };
 
 struct Picture {
