@@ -11,10 +11,10 @@
 namespace rp {
 namespace {
 
-// Fixed notation, as short as reads back the same, so a replay touches the very same point.
+// As short as reads back the same, so a replay touches the very same point.
 std::string Number(float value) {
   char text[64];
-  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr;
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
   return std::string(text, end);
 }
 
