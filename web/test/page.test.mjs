@@ -65,15 +65,15 @@ test('the first visit claims a reward, plays and rolls the ball', async () => {
   assert.deepEqual(await game.page.locator('#canvas').boundingBox(), { x: 0, y: 0, ...game.page.viewportSize() });
   assert.equal(await audioState(), 'suspended', 'no sound before the first tap');
   const popup = 'GameRoot/UI/DailyRewardsPopup';
-  await game.tap(`${popup}/Day1`);
+  await game.tap(`${popup}/Content/Day1`);
   await game.page.waitForFunction(() => rollpath.state().prefs['RewardCalendar.LastDay'] === 1, null, { polling: 100 });
   assert.equal(await audioState(), 'running', 'the first tap starts the sound');
   const vibrations = await game.page.evaluate(() => window.vibrations);
   assert.ok(vibrations.length > 0 && vibrations.every((ms) => ms > 0), `the claim is felt (${vibrations})`);
-  await game.tap(`${popup}/CloseButton`);
+  await game.tap(`${popup}/Content/CloseButton`);
   await game.page.waitForFunction((p) => !rollpath.state().objects.find((o) => o.path === p).activeInHierarchy,
     popup, { polling: 100 });
-  await game.tap('GameRoot/UI/MainMenuUI/PlayButton');
+  await game.tap('GameRoot/UI/MainMenuUI/Content/PlayButton');
   await game.waitForField('GameManager', 'StartGame', true);
   assert.equal((await ball()).distanceTravelled, 0, 'the ball waits for a finger');
 

@@ -17,8 +17,13 @@ test('the page, its script, wasm and data transfer at most 1.2 MB compressed', (
 });
 
 test('the fonts in the data are cut down to the game\'s characters', () => {
-  const data = readFileSync(join(site, 'index.data')).length;
-  const fonts = ['DejaVuSans.ttf', 'DejaVuSans-Bold.ttf']
-    .map((name) => readFileSync(join('/usr/share/fonts/truetype/dejavu', name)).length);
-  assert.ok(data < Math.min(...fonts), `the data (${data} bytes) is smaller than either whole font (${fonts})`);
+  // The script lists each file the data holds with its place in it.
+  const script = readFileSync(join(site, 'index.js'), 'utf8');
+  for (const name of ['DejaVuSans.ttf', 'DejaVuSans-Bold.ttf']) {
+    const whole = readFileSync(join('/usr/share/fonts/truetype/dejavu', name)).length;
+    const entry = script.match(new RegExp(`"filename":"[^"]*/${name.replace('.', '\\.')}","start":(\\d+),"end":(\\d+)`));
+    assert.ok(entry, `${name} is in the data`);
+    const packed = Number(entry[2]) - Number(entry[1]);
+    assert.ok(packed < whole / 10, `${name}: ${packed} bytes in the data, ${whole} whole`);
+  }
 });
