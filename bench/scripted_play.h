@@ -30,9 +30,10 @@ class HeldFinger : public InputSource {
 };
 
 // A whole play of one shipped level, frame by frame, as a player takes it: the menu, Play, the
-// start delay, rolling with a stop on the way, a death and its continue, rolling to the end with
-// another stop, the level-complete screen and its collection, and a few frames of the next
-// level's menu. Then the level is loaded again and the play repeats.
+// start delay, rolling with a stop on the way, a death and its continue, the level played again
+// with its winning touches (rolling, and waiting before each moving obstacle) to the end, the
+// level-complete screen and its collection, and a few frames of the next level's menu. Then the
+// level is loaded again and the play repeats.
 class ScriptedPlay {
  public:
   enum class Kind { Rolling, Parked, Load };
@@ -41,6 +42,7 @@ class ScriptedPlay {
     engine().SetRenderer(renderer);
     session_.Start(0);
     level_ = PickLevel(session_, measure);
+    winningTouches_ = WinningTouches(level_);
     loadToken_ = engine().sceneLoaded.Subscribe([this](const SceneInfo&, LoadMode) { loaded_ = true; });
     Begin();
     while (plays_ == 0) Step();  // one play warms the pools and buffers up
@@ -72,6 +74,7 @@ class ScriptedPlay {
 
   void Begin() {
     stage_ = Stage::Menu;
+    playFrames_ = 0;
     engine().RequestLoad(level_);
     auto finger = std::make_unique<HeldFinger>();
     finger_ = finger.get();
@@ -90,6 +93,16 @@ class ScriptedPlay {
     if (auto* calendar = engine().FindFirst<RewardCalendar>()) calendar->CloseCalendar();
     UIManager::UIMInstance->OnStartGameUI();
     stage_ = stage_ == Stage::Dead ? Stage::SecondTry : Stage::FirstTry;
+    if (stage_ == Stage::SecondTry) PlayWinningTouches();
+  }
+
+  // The continue loads the level again; from there the finger follows the touches that win it.
+  void PlayWinningTouches() {
+    finger_ = nullptr;
+    const long now = engine().time().frameCount();
+    std::vector<ScriptedTouch> touches = winningTouches_;
+    for (ScriptedTouch& touch : touches) touch.frame += now;
+    engine().SetInputSource(std::make_unique<ScriptedTouchSource>(std::move(touches), kReferenceScreen));
   }
 
   bool CompleteScreenUp() const {
@@ -100,7 +113,7 @@ class ScriptedPlay {
   // Sets the finger and makes the calls of the coming frame.
   void Plan() {
     const bool stopped = frame_ >= kStopAt && frame_ < kStopAt + kStopFrames;
-    finger_->down = (stage_ == Stage::FirstTry || stage_ == Stage::SecondTry) && frame_ >= kStartDelay && !stopped;
+    if (finger_) finger_->down = stage_ == Stage::FirstTry && frame_ >= kStartDelay && !stopped;
     if (stage_ == Stage::FirstTry && frame_ >= kDieAt) HitObstacle();
     if (stage_ == Stage::Dead && frame_ == diedAt_ + kDeadFrames) UIManager::UIMInstance->PreGameOver_B_Continue();
     if (stage_ == Stage::SecondTry && CompleteScreenUp()) {
@@ -112,7 +125,7 @@ class ScriptedPlay {
       ++collections_;
     }
     // A play that goes astray (the end never reached) starts again rather than stall the figures.
-    if ((stage_ == Stage::NextLevel && frame_ == kNextLevelFrames) || frame_ > kGiveUpFrames) {
+    if ((stage_ == Stage::NextLevel && frame_ == kNextLevelFrames) || ++playFrames_ > kGiveUpFrames) {
       ++plays_;
       Begin();
     }
@@ -148,6 +161,8 @@ class ScriptedPlay {
   long plays_ = 0, deaths_ = 0, collections_ = 0;
   long frame_ = 0;
   long diedAt_ = 0;
+  long playFrames_ = 0;  // since the play began, loads included
+  std::vector<ScriptedTouch> winningTouches_;
   bool loaded_ = false;
   HeldFinger* finger_ = nullptr;
   Stage stage_ = Stage::Menu;
