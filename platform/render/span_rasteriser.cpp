@@ -78,7 +78,8 @@ bool Snap(glm::vec2 p, Point& out) {
   return true;
 }
 
-uint32_t Blend(uint32_t dst, Rgba8 c, const PixelTarget& t) {
+// Inlined: it runs once per see-through pixel, and a call costs as much as the sums.
+[[gnu::always_inline]] inline uint32_t Blend(uint32_t dst, Rgba8 c, const PixelTarget& t) {
   const uint32_t a = c.a, keep = 255 - a;
   const auto mix = [&](uint32_t src, int shift) {
     const uint32_t v = src * a + ((dst >> shift) & 0xffu) * keep + 128;
