@@ -10,7 +10,7 @@ void FrameRenderer::Draw(Engine& engine) {
     SDL_RenderClear(renderer_);
   }
   scene_.Draw(engine);
-  DrawUi(engine, renderer_, ui_);
+  DrawUi(engine, renderer_, ui_, pixels_);
 }
 
 }  // namespace rp

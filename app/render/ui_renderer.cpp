@@ -7,6 +7,7 @@
 #include "app/render/ui_shapes.h"
 #include "app/sdl/letterbox.h"
 #include "platform/core/engine.h"
+#include "platform/render/span_rasteriser.h"
 #include "platform/ui/button.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/widgets.h"
@@ -75,6 +76,22 @@ bool IsCount(std::string_view text) {
   return !text.empty() && text.find_first_not_of("-0123456789") == std::string_view::npos;
 }
 
+Rgba8 ToRgba(SDL_Color c) { return {c.r, c.g, c.b, c.a}; }
+
+glm::vec2 At(const SDL_Vertex& v) { return {v.position.x, v.position.y}; }
+
+PixelTarget TargetOf(SDL_Surface* surface) {
+  const SDL_PixelFormat& f = *surface->format;
+  return {static_cast<uint32_t*>(surface->pixels),
+          surface->w,
+          surface->h,
+          surface->pitch / 4,
+          f.Rshift,
+          f.Gshift,
+          f.Bshift,
+          f.Ashift};
+}
+
 void OneRunPerCharacter(std::string_view text, const TextStyle& style, std::vector<TextRun>& runs) {
   runs.clear();
   for (size_t i = 0; i < text.size(); ++i) runs.push_back({text.substr(i, 1), style});
@@ -85,8 +102,8 @@ void OneRunPerCharacter(std::string_view text, const TextStyle& style, std::vect
 // Draws one frame of the interface with the cache's fonts and scratch lists.
 class UiPainter {
  public:
-  UiPainter(Engine& engine, SDL_Renderer* renderer, UiDrawCache& cache)
-      : engine_(engine), renderer_(renderer), cache_(cache), mapping_(Mapping::Of(renderer)) {}
+  UiPainter(Engine& engine, SDL_Renderer* renderer, UiDrawCache& cache, SpanRasteriser* raster)
+      : engine_(engine), renderer_(renderer), cache_(cache), raster_(raster), mapping_(Mapping::Of(renderer)) {}
 
   void DrawAll() {
     Uint8 r, g, b, a;
@@ -127,10 +144,19 @@ class UiPainter {
     Submit(shapes);
   }
 
-  void Submit(const ShapeList& shapes) {
-    const auto& vertices = shapes.vertices();
+  void Submit(const ShapeList& shapes) { Geometry(shapes.vertices()); }
+
+  void Geometry(const std::vector<SDL_Vertex>& vertices) {
     if (vertices.empty()) return;
-    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    if (!raster_) {
+      SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+      return;
+    }
+    for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
+      const SDL_Vertex* v = &vertices[i];
+      raster_->FillShadedTriangle(At(v[0]), At(v[1]), At(v[2]), ToRgba(v[0].color), ToRgba(v[1].color),
+                                  ToRgba(v[2].color));
+    }
   }
 
   void DrawShadow(const Image& image, const SDL_FRect& rect) {
@@ -187,6 +213,12 @@ class UiPainter {
   void FillRect(const SDL_FRect& rect, const Color& color) {
     if (!(rect.w > 0.0f && rect.h > 0.0f)) return;
     const SDL_Color c = ToSdl(color);
+    if (raster_) {
+      // Whole pixels, cut the way SDL cuts a rectangle it fills.
+      const int left = static_cast<int>(rect.x), top = static_cast<int>(rect.y);
+      raster_->FillRect(left, top, left + static_cast<int>(rect.w), top + static_cast<int>(rect.h), ToRgba(c));
+      return;
+    }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(renderer_, &rect);
   }
@@ -208,7 +240,7 @@ class UiPainter {
     for (int i = 0; i < segments; ++i) {
       for (const SDL_FPoint& p : {centre, at(i), at(i + 1)}) vertices.push_back({p, c, {0.0f, 0.0f}});
     }
-    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    Geometry(vertices);
   }
 
   bool TextReady() {
@@ -253,26 +285,42 @@ class UiPainter {
       if (!t) continue;
       const SDL_FRect target{x, top + static_cast<float>(ascent - t->ascent) * scale.y,
                              static_cast<float>(t->width) * scale.x, static_cast<float>(t->height) * scale.y};
-      const SDL_Color c = ToSdl(run.style.color);
-      SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
-      SDL_SetTextureAlphaMod(t->texture, c.a);
-      SDL_RenderCopyF(renderer_, t->texture, nullptr, &target);
+      CopyText(*t, target, ToSdl(run.style.color));
       x += target.w;
     }
+  }
+
+  void CopyText(const TextTexture& t, const SDL_FRect& target, SDL_Color c) {
+    if (raster_ && t.surface) {
+      const int left = static_cast<int>(target.x), top = static_cast<int>(target.y);
+      raster_->CopyTinted(TargetOf(t.surface), left, top, static_cast<int>(target.w), static_cast<int>(target.h),
+                          ToRgba(c));
+      return;
+    }
+    SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t.texture, c.a);
+    SDL_RenderCopyF(renderer_, t.texture, nullptr, &target);
   }
 
   Engine& engine_;
   SDL_Renderer* renderer_;
   UiDrawCache& cache_;
+  SpanRasteriser* raster_;
   Mapping mapping_;
 };
 
 UiDrawCache::UiDrawCache(const std::filesystem::path& font, const std::filesystem::path& boldFont, size_t textCapacity)
     : text_(font, boldFont, textCapacity) {}
 
-void DrawUi(Engine& engine, SDL_Renderer* renderer, UiDrawCache& cache) {
+void DrawUi(Engine& engine, SDL_Renderer* renderer, UiDrawCache& cache, SDL_Surface* pixels) {
   if (!renderer) return;
-  UiPainter(engine, renderer, cache).DrawAll();
+  if (!pixels) return UiPainter(engine, renderer, cache, nullptr).DrawAll();
+  // What SDL has queued for the picture goes in first, so ours lands on top of it.
+  SDL_RenderFlush(renderer);
+  if (SDL_MUSTLOCK(pixels) && SDL_LockSurface(pixels) != 0) return;
+  SpanRasteriser raster(TargetOf(pixels));
+  UiPainter(engine, renderer, cache, &raster).DrawAll();
+  if (SDL_MUSTLOCK(pixels)) SDL_UnlockSurface(pixels);
 }
 
 }  // namespace rp

@@ -38,7 +38,9 @@ class UiDrawCache {
 // Draws the user interface on top of the scene: every active UI element in creation order (later on top),
 // laid out in the 720x1280 portrait reference resolution and scaled to the renderer's output size
 // keeping the aspect ratio (letterboxed, centred), the same mapping the scene uses. Works in the
-// renderer's output pixels: no logical size or render scale should be set on it.
-void DrawUi(Engine& engine, SDL_Renderer* renderer, UiDrawCache& cache);
+// renderer's output pixels: no logical size or render scale should be set on it. Given `pixels`, the
+// 32-bit surface a software renderer draws into, the interface is filled straight into them with our
+// own rasteriser instead of SDL's drawing, which allocates on every see-through shape.
+void DrawUi(Engine& engine, SDL_Renderer* renderer, UiDrawCache& cache, SDL_Surface* pixels = nullptr);
 
 }  // namespace rp

@@ -78,7 +78,8 @@ bool Snap(glm::vec2 p, Point& out) {
   return true;
 }
 
-uint32_t Blend(uint32_t dst, Rgba8 c, const PixelTarget& t) {
+// Inlined: it runs once per see-through pixel, and a call costs as much as the sums.
+[[gnu::always_inline]] inline uint32_t Blend(uint32_t dst, Rgba8 c, const PixelTarget& t) {
   const uint32_t a = c.a, keep = 255 - a;
   const auto mix = [&](uint32_t src, int shift) {
     const uint32_t v = src * a + ((dst >> shift) & 0xffu) * keep + 128;
@@ -118,15 +119,15 @@ void SpanRasteriser::FillRect(int left, int top, int right, int bottom, Rgba8 co
   for (int y = std::max(top, top_); y < std::min(bottom, bottom_) && x0 < x1; ++y) FillSpan(y, x0, x1, color, packed);
 }
 
-void SpanRasteriser::FillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Rgba8 color) {
+template <class Span>
+void SpanRasteriser::Walk(glm::vec2 a, glm::vec2 b, glm::vec2 c, Span&& span) {
   Point v[3];
-  if (color.a == 0 || !Snap(a, v[0]) || !Snap(b, v[1]) || !Snap(c, v[2])) return;
+  if (!Snap(a, v[0]) || !Snap(b, v[1]) || !Snap(c, v[2])) return;
   std::sort(v, v + 3, [](Point p, Point q) { return p.y != q.y ? p.y < q.y : p.x < q.x; });
   const int64_t lowX = std::min({v[0].x, v[1].x, v[2].x}), highX = std::max({v[0].x, v[1].x, v[2].x});
   if (highX < left_ * kSub || lowX >= right_ * kSub) return;  // wholly beside the clip
   const int64_t cross = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x);
   if (cross == 0) return;
-  const uint32_t packed = Blend(0, color, target_);
   const int64_t firstRow = std::max<int64_t>(FirstRowAtOrBelow(v[0].y), top_);
   const int64_t lastRow = std::min<int64_t>(FirstRowAtOrBelow(v[2].y), bottom_);
   if (firstRow >= lastRow) return;
@@ -138,21 +139,64 @@ void SpanRasteriser::FillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Rgba8 c
   const bool middleOnRight = cross > 0;
   const EdgeWalk& leftEdge = middleOnRight ? longEdge : shortEdge;
   const EdgeWalk& rightEdge = middleOnRight ? shortEdge : longEdge;
-  const bool opaque = color.a == 255;
   uint32_t* row = target_.pixels + firstRow * target_.pitch;
   for (int64_t y = firstRow; y < lastRow; ++y, row += target_.pitch) {
     if (upper && y == middleRow) shortEdge = EdgeWalk(v[1], v[2], y);
     const int64_t x0 = std::max<int64_t>(leftEdge.column(), left_);
     const int64_t x1 = std::min<int64_t>(rightEdge.column(), right_);
-    if (x0 < x1) {
-      if (opaque) {
-        std::fill(row + x0, row + x1, packed);
-      } else {
-        for (int64_t x = x0; x < x1; ++x) row[x] = Blend(row[x], color, target_);
-      }
-    }
+    if (x0 < x1) span(row, static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
     longEdge.NextRow();
     shortEdge.NextRow();
+  }
+}
+
+void SpanRasteriser::FillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Rgba8 color) {
+  if (color.a == 0) return;
+  const uint32_t packed = Blend(0, color, target_);
+  const bool opaque = color.a == 255;
+  Walk(a, b, c, [&](uint32_t* row, int, int x0, int x1) {
+    if (opaque) {
+      std::fill(row + x0, row + x1, packed);
+    } else {
+      for (int x = x0; x < x1; ++x) row[x] = Blend(row[x], color, target_);
+    }
+  });
+}
+
+void SpanRasteriser::FillShadedTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Rgba8 ca, Rgba8 cb, Rgba8 cc) {
+  const auto same = [](Rgba8 p, Rgba8 q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; };
+  if (same(ca, cb) && same(ca, cc)) return FillTriangle(a, b, c, ca);
+  const glm::vec2 d1 = b - a, d2 = c - a;
+  const float det = d1.x * d2.y - d1.y * d2.x;
+  if (det == 0.0f) return;
+  const auto channels = [](Rgba8 p) { return glm::vec4(p.r, p.g, p.b, p.a); };
+  const glm::vec4 fa = channels(ca), db = channels(cb) - fa, dc = channels(cc) - fa;
+  // The colour changes by these for one pixel right and one pixel down.
+  const glm::vec4 perX = (db * d2.y - dc * d1.y) / det, perY = (dc * d1.x - db * d2.x) / det;
+  const auto channel = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
+  Walk(a, b, c, [&](uint32_t* row, int y, int x0, int x1) {
+    glm::vec4 at = fa + perX * (static_cast<float>(x0) + 0.5f - a.x) + perY * (static_cast<float>(y) + 0.5f - a.y);
+    for (int x = x0; x < x1; ++x, at += perX) {
+      const Rgba8 color{channel(at.x), channel(at.y), channel(at.z), channel(at.w)};
+      if (color.a != 0) row[x] = Blend(row[x], color, target_);
+    }
+  });
+}
+
+void SpanRasteriser::CopyTinted(const PixelTarget& source, int left, int top, int width, int height, Rgba8 tint) {
+  if (tint.a == 0 || width <= 0 || height <= 0 || source.width <= 0 || source.height <= 0) return;
+  const int x0 = std::max(left, left_), x1 = std::min(left + width, right_);
+  const int y0 = std::max(top, top_), y1 = std::min(top + height, bottom_);
+  for (int y = y0; y < y1; ++y) {
+    const int64_t sourceRow = static_cast<int64_t>(y - top) * source.height / height;
+    const uint32_t* from = source.pixels + sourceRow * source.pitch;
+    uint32_t* to = target_.pixels + static_cast<ptrdiff_t>(y) * target_.pitch;
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t alpha = (from[static_cast<int64_t>(x - left) * source.width / width] >> source.alphaShift) & 0xffu;
+      if (alpha == 0) continue;
+      const uint32_t a = alpha * tint.a + 127;
+      to[x] = Blend(to[x], {tint.r, tint.g, tint.b, static_cast<uint8_t>((a + (a >> 8)) >> 8)}, target_);
+    }
   }
 }
 

@@ -32,9 +32,17 @@ class SpanRasteriser {
   void FillRect(int left, int top, int right, int bottom, Rgba8 color);
   // Corners in pixels (0,0 the top-left corner of the top-left pixel), either winding.
   void FillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Rgba8 color);
+  // The same pixels, each coloured by blending the corners' colours by where its centre lies.
+  void FillShadedTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Rgba8 ca, Rgba8 cb, Rgba8 cc);
+  // A picture's alpha, tinted with `tint`, blended over [left, left + width) x [top, top + height);
+  // the picture is stretched to that size by taking the nearest pixel.
+  void CopyTinted(const PixelTarget& source, int left, int top, int width, int height, Rgba8 tint);
 
  private:
   void FillSpan(int row, int from, int to, Rgba8 color, uint32_t packed);
+  // Calls span(row pixels, y, x0, x1) for each row stretch of the triangle inside the clip.
+  template <class Span>
+  void Walk(glm::vec2 a, glm::vec2 b, glm::vec2 c, Span&& span);
 
   PixelTarget target_;
   int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;

@@ -18,6 +18,11 @@ std::string FontProblem(const std::filesystem::path& file) {
   return "cannot open the font " + file.string() + ": " + TTF_GetError();
 }
 
+void Release(const TextTexture& made) {
+  if (made.texture) SDL_DestroyTexture(made.texture);
+  if (made.surface) SDL_FreeSurface(made.surface);
+}
+
 }  // namespace
 
 size_t TextCache::KeyHash::operator()(const KeyView& k) const {
@@ -77,9 +82,13 @@ TextTexture TextCache::Render(SDL_Renderer* renderer, const KeyView& key) {
   // The key's text is a std::string, so its data ends in a terminator.
   SDL_Surface* surface = TTF_RenderUTF8_Blended(font, key.text.data(), SDL_Color{255, 255, 255, 255});
   if (!surface) return {};
-  TextTexture made{SDL_CreateTextureFromSurface(renderer, surface), surface->w, surface->h, TTF_FontAscent(font)};
-  SDL_FreeSurface(surface);
-  if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+  TextTexture made{SDL_CreateTextureFromSurface(renderer, surface), surface, surface->w, surface->h,
+                   TTF_FontAscent(font)};
+  if (!made.texture) {
+    SDL_FreeSurface(surface);
+    return {};
+  }
+  SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
   return made;
 }
 
@@ -88,14 +97,12 @@ void TextCache::EvictOldest() {
     return a.second.lastUse < b.second.lastUse;
   });
   if (oldest == entries_.end()) return;
-  if (oldest->second.texture.texture) SDL_DestroyTexture(oldest->second.texture.texture);
+  Release(oldest->second.texture);
   entries_.erase(oldest);
 }
 
 void TextCache::Clear() {
-  for (auto& [key, entry] : entries_) {
-    if (entry.texture.texture) SDL_DestroyTexture(entry.texture.texture);
-  }
+  for (auto& [key, entry] : entries_) Release(entry.texture);
   entries_.clear();
 }
 

@@ -8,14 +8,17 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace rp {
 
 // A line of text rendered once in white, tinted when drawn. `ascent` is the distance from the
-// top to the baseline, so runs of different sizes can share one.
+// top to the baseline, so runs of different sizes can share one. The rendered pixels are kept
+// beside the texture, so a picture in memory can take them without going through SDL.
 struct TextTexture {
   SDL_Texture* texture = nullptr;
+  SDL_Surface* surface = nullptr;
   int width = 0;
   int height = 0;
   int ascent = 0;

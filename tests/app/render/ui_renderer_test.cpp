@@ -36,6 +36,7 @@ class SoftwareTarget {
   SoftwareTarget& operator=(const SoftwareTarget&) = delete;
 
   SDL_Renderer* renderer() const { return renderer_; }
+  SDL_Surface* surface() const { return surface_; }
   int width() const { return surface_->w; }
   int height() const { return surface_->h; }
 
@@ -404,6 +405,38 @@ TEST_F(TextDrawing, LabelIsCentredInItsBoxInItsColour) {
   EXPECT_GE(ink.left, 50);
   EXPECT_LE(ink.right, 250);
   EXPECT_NEAR(ink.bottom - ink.top, 48 * 0.5 * 0.73, 3.0) << "capitals stand about 0.73 of the font size";
+}
+
+// Drawn into the picture's pixels by our own rasteriser, the interface looks as SDL draws it:
+// pictures with corners and a soft shadow, a pie, an icon, a slider and text.
+TEST_F(TextDrawing, DrawingIntoThePixelsLooksAsSdlDrawsIt) {
+  Image& card = Picture("Card", {360, 400}, {400, 200}, {1, 1, 1, 0.8f});
+  card.cornerRadius = 40;
+  card.shadowColor = {0, 0, 1, 0.6f};
+  card.shadowOffset = {0, 30};
+  card.shadowSoftness = 20;
+  Picture("Dial", {200, 800}, {160, 160}, {0, 1, 0, 1}).radialFill = true;
+  Icon& shield = Element<Icon>("Shield", *ui, {500, 800}, {120, 120});
+  shield.shape = "shield";
+  shield.OnFieldsChanged();
+  Label("Rolling 42", {360, 1000}, {600, 120}, 64, {1, 1, 0, 0.9f});
+  SoftwareTarget ours(360, 640);
+  UiDrawCache own;
+  for (int frame = 0; frame < 2; ++frame) {  // the second time from textures already cached
+    Draw();
+    ours.Clear();
+    SDL_RenderFlush(ours.renderer());
+    DrawUi(engine, ours.renderer(), own, ours.surface());
+    int inked = 0, differing = 0;
+    for (int y = 0; y < ours.height(); ++y) {
+      for (int x = 0; x < ours.width(); ++x) {
+        inked += !Near(target.At(x, y), kBackground);
+        differing += !Near(target.At(x, y), ours.At(x, y), 24);
+      }
+    }
+    EXPECT_GT(inked, 20000) << "every element is drawn";
+    EXPECT_LT(differing, inked / 100) << "pixels far from SDL's drawing of the same interface";
+  }
 }
 
 TEST_F(TextDrawing, FontSizeFollowsTheOutputScale) {

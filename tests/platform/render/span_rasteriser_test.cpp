@@ -162,5 +162,59 @@ TEST(SpanRasteriser, WritesNothingOutsideTheClipOrForInvisibleOrBrokenTriangles)
   for (uint32_t p : empty.pixels) EXPECT_EQ(p, 0u);
 }
 
+TEST(SpanRasteriser, ShadedTriangleBlendsItsCornersColoursOverTheSamePixels) {
+  const glm::vec2 a{0, 0}, b{32, 0}, c{0, 32};
+  Picture flat(32, 32), shaded(32, 32);
+  SpanRasteriser(flat.Target()).FillTriangle(a, b, c, kWhite);
+  SpanRasteriser(shaded.Target()).FillShadedTriangle(a, b, c, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255});
+  for (size_t i = 0; i < flat.pixels.size(); ++i) EXPECT_EQ(flat.pixels[i] != 0, shaded.pixels[i] != 0) << i;
+  struct Case {
+    int x, y;
+  };
+  for (const Case& at : {Case{0, 0}, {10, 3}, {3, 20}, {15, 15}, {28, 1}}) {
+    // The weights of b and c at the pixel's centre; a takes the rest.
+    const float wb = (at.x + 0.5f) / 32.0f, wc = (at.y + 0.5f) / 32.0f, wa = 1.0f - wb - wc;
+    if (wa < 0.0f) continue;
+    const uint32_t got = shaded.At(at.x, at.y);
+    EXPECT_NEAR(Channel(got, 16), 255.0f * wa, 1.0f) << at.x << ", " << at.y;
+    EXPECT_NEAR(Channel(got, 8), 255.0f * wb, 1.0f) << at.x << ", " << at.y;
+    EXPECT_NEAR(Channel(got, 0), 255.0f * wc, 1.0f) << at.x << ", " << at.y;
+  }
+}
+
+TEST(SpanRasteriser, ShadedTriangleFadesOutWhereItsAlphaFalls) {
+  Picture picture(16, 4, 0xff000000u);
+  // Opaque white on the left edge, clear on the right, over black.
+  const Rgba8 solid = kWhite, clear{255, 255, 255, 0};
+  SpanRasteriser raster(picture.Target());
+  raster.FillShadedTriangle({0, 0}, {16, 0}, {16, 4}, solid, clear, clear);
+  raster.FillShadedTriangle({0, 0}, {16, 4}, {0, 4}, solid, clear, solid);
+  for (int x = 0; x < 16; ++x) EXPECT_NEAR(Channel(picture.At(x, 2), 16), 255.0f * (1.0f - (x + 0.5f) / 16.0f), 1.5f);
+  EXPECT_EQ(Channel(picture.At(15, 2), 24), 255) << "the picture stays opaque";
+}
+
+TEST(SpanRasteriser, CopyTintedStretchesAPicturesAlphaInTheTint) {
+  // A 2x2 mask: opaque, clear / half, opaque.
+  std::vector<uint32_t> mask{0xff000000u, 0x00000000u, 0x80000000u, 0xff000000u};
+  const PixelTarget source{mask.data(), 2, 2, 2};
+  Picture picture(8, 8, 0xff000000u);
+  SpanRasteriser raster(picture.Target());
+  raster.SetClip(0, 0, 7, 8);
+  raster.CopyTinted(source, 1, 2, 4, 4, {0, 255, 0, 255});
+  struct Case {
+    int x, y;
+    int green;
+  };
+  const Case cases[] = {
+      {1, 2, 255}, {2, 3, 255}, {3, 2, 0}, {4, 3, 0}, {1, 4, 128}, {2, 5, 128},
+      {3, 4, 255}, {4, 5, 255}, {0, 2, 0}, {5, 2, 0}, {1, 1, 0},   {1, 6, 0},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(Channel(picture.At(c.x, c.y), 8), c.green, 1) << c.x << ", " << c.y;
+  raster.CopyTinted(source, 5, 0, 4, 2, {255, 0, 0, 128});
+  EXPECT_NEAR(Channel(picture.At(5, 0), 16), 128, 1) << "half the tint's alpha";
+  EXPECT_NEAR(Channel(picture.At(6, 0), 16), 128, 1);
+  EXPECT_EQ(picture.At(7, 0), 0xff000000u) << "beyond the clip";
+}
+
 }  // namespace
 }  // namespace rp
