@@ -1,6 +1,5 @@
 #include "feedback/ball_shadow.h"
 
-#include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace rp {
@@ -8,6 +7,7 @@ namespace rp {
 void BallShadow::OnFirstFrame() {
   if (!shadow) return LogError("BallShadow.shadow names no template");
   discs_ = engine().Instantiate(*shadow, transform().position(), transform().rotation());
+  if (const SceneObject* ball = object().parent()) body_ = ball->FindInChildren<SphereCollider>();
 }
 
 void BallShadow::OnFrame() {
@@ -15,8 +15,7 @@ void BallShadow::OnFrame() {
   if (!discs) return;
   discs->transform().SetPosition(transform().position());
   discs->transform().SetRotation(transform().rotation());
-  const SceneObject* ball = object().parent();
-  const SphereCollider* body = ball ? ball->FindInChildren<SphereCollider>() : nullptr;
+  const SphereCollider* body = body_.get();
   Show(*discs, body && body->enabled());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/engine.h"
+#include "platform/physics/collider.h"
 #include "platform/scene_io/field_codecs.h"
 
 namespace rp {
@@ -26,6 +27,7 @@ class BallShadow : public Component {
  private:
   void Show(SceneObject& below, bool on);
   ObjectRef discs_;
+  Ref<SphereCollider> body_;  // the ball's, found once
 };
 
 }  // namespace rp
