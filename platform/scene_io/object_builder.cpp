@@ -1,7 +1,7 @@
 #include "platform/scene_io/object_builder.h"
 
+#include <algorithm>
 #include <fstream>
-#include <sstream>
 
 #include "platform/core/world.h"
 #include "platform/scene_io/component_lookup.h"
@@ -211,12 +211,17 @@ SceneObject& BuildObject(const Json& definition, SceneObject* parent, LoadContex
   return object;
 }
 
-Json ReadJsonFile(const std::filesystem::path& file, const std::string& displayName) {
-  std::ifstream in(file, std::ios::binary);
+std::string ReadFileText(const std::filesystem::path& file, const std::string& displayName) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) throw SceneError(displayName, "", "cannot open the file");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
+  std::string text(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+  in.seekg(0);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  return text;
+}
+
+Json ParseJsonText(const std::string& text, const std::string& displayName) {
   try {
     return ParseJsonLimited(text);
   } catch (const JsonTooDeep& e) {
@@ -225,6 +230,10 @@ Json ReadJsonFile(const std::filesystem::path& file, const std::string& displayN
   } catch (const Json::parse_error& e) {
     throw SceneError(displayName, "", "not valid JSON at " + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0));
   }
+}
+
+Json ReadJsonFile(const std::filesystem::path& file, const std::string& displayName) {
+  return ParseJsonText(ReadFileText(file, displayName), displayName);
 }
 
 }  // namespace rp

@@ -17,5 +17,8 @@ SceneObject& BuildObject(const Json& definition, SceneObject* parent, LoadContex
 
 // Reads a JSON file; syntax errors name the file, line and column.
 Json ReadJsonFile(const std::filesystem::path& file, const std::string& displayName);
+// The two halves of ReadJsonFile: the file's bytes, and the document they hold.
+std::string ReadFileText(const std::filesystem::path& file, const std::string& displayName);
+Json ParseJsonText(const std::string& text, const std::string& displayName);
 
 }  // namespace rp

@@ -37,11 +37,25 @@ SceneFiles::SceneFiles(std::filesystem::path contentRoot, const ComponentRegistr
     scenes_.push_back(std::move(scene));
   }
   if (scenes_.empty()) throw SceneError(kBuildList, "/scenes", "the build list is empty");
+  parsed_.resize(scenes_.size());
+}
+
+// The file is read at every load; only a text that differs from the last one read is parsed.
+const Json& SceneFiles::Definition(int buildIndex) {
+  const std::string& file = scenes_.at(buildIndex).file;
+  Parsed& parsed = parsed_.at(buildIndex);
+  std::string text = ReadFileText(templates_.contentRoot() / file, file);
+  if (!parsed.done || text != parsed.text) {
+    parsed.definition = ParseJsonText(text, file);
+    parsed.text = std::move(text);
+    parsed.done = true;
+  }
+  return parsed.definition;
 }
 
 void SceneFiles::Build(int buildIndex, World& world) {
   const Entry& scene = scenes_.at(buildIndex);
-  const Json definition = ReadJsonFile(templates_.contentRoot() / scene.file, scene.file);
+  const Json& definition = Definition(buildIndex);
   LoadContext context(world, &templates_, scene.file);
   const auto objects = definition.find("objects");
   if (!definition.is_object() || objects == definition.end() || !objects->is_array() || definition.size() != 1) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/scene_source.h"
+#include "platform/scene_io/describe.h"
 #include "platform/scene_io/template_library.h"
 
 namespace rp {
@@ -13,7 +14,7 @@ class ComponentRegistry;
 
 // The scenes of a content folder: "build.json" lists them in build order (index 0 first),
 // each with its name and scene file. Scene files are read again at every load, so a designer's
-// edit shows at the next load.
+// edit shows at the next load; a text that is unchanged since the last load is not parsed again.
 class SceneFiles : public SceneSource {
  public:
   // Reads the build list; a bad one throws SceneError naming the file and place.
@@ -29,7 +30,16 @@ class SceneFiles : public SceneSource {
     std::string name;
     std::string file;
   };
+  // A scene file's text as last read, with its document.
+  struct Parsed {
+    bool done = false;
+    std::string text;
+    Json definition;
+  };
+  const Json& Definition(int buildIndex);
+
   std::vector<Entry> scenes_;
+  std::vector<Parsed> parsed_;  // by build index
   TemplateLibrary templates_;
 };
 

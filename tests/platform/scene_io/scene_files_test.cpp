@@ -153,6 +153,27 @@ TEST_F(SceneFilesTest, BadDataIsReportedWithFileAndJsonPathAndNothingIsLeftBehin
   EXPECT_LT(Load(deep).size(), 500u) << "the path in the message is cut short";
 }
 
+TEST_F(SceneFilesTest, ASceneEditedBetweenLoadsIsBuiltFromItsNewText) {
+  content.Write("scenes/main.json", R"({"objects": [{"name": "A"}]})");
+  engine.SetSceneSource(std::make_unique<SceneFiles>(content.path(), registry));
+  ASSERT_TRUE(engine.LoadNow(0));
+  ASSERT_TRUE(engine.LoadNow(0));
+  EXPECT_NE(engine.FindByPath("A"), nullptr);
+  content.Write("scenes/main.json", R"({"objects": [{"name": "B"}]})");  // as long as before
+  ASSERT_TRUE(engine.LoadNow(0));
+  EXPECT_EQ(engine.FindByPath("A"), nullptr);
+  EXPECT_NE(engine.FindByPath("B"), nullptr);
+  content.Write("scenes/main.json", R"({"objects": [{"name": )");
+  LogCapture log(engine.log());
+  EXPECT_FALSE(engine.LoadNow(0));
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_NE(log.lines.back().second.find("scenes/main.json: not valid JSON"), std::string::npos);
+  EXPECT_NE(engine.FindByPath("B"), nullptr) << "the current scene stays";
+  content.Write("scenes/main.json", R"({"objects": [{"name": "C"}]})");
+  ASSERT_TRUE(engine.LoadNow(0));
+  EXPECT_NE(engine.FindByPath("C"), nullptr);
+}
+
 TEST(BuildList, ProblemsNameTheBuildListAndTheEntry) {
   ComponentRegistry registry;
   struct Case {
