@@ -1,16 +1,23 @@
 #include "platform/path/track_path.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/transform.h"
+#include "platform/path/baked_curves.h"
 
 namespace rp {
 
 const TrackCurve& TrackPath::Curve() const {
-  if (!baked_) {
+  if (!curve_) {
     worldPoints_.clear();
     for (const glm::vec3& p : points_) worldPoints_.push_back(transform().TransformPoint(p));
-    curve_.Build(worldPoints_, closed_);
-    baked_ = true;
+    Engine* engine = object().world().engine();
+    curve_ = engine ? engine->Service<BakedCurves>().Get(worldPoints_, closed_) : BakeCurve(worldPoints_, closed_);
   }
+  return *curve_;
+}
+
+std::shared_ptr<const TrackCurve> TrackPath::SharedCurve() const {
+  Curve();
   return curve_;
 }
 
@@ -21,7 +28,7 @@ void TrackPath::SetShape(std::vector<glm::vec3> points, bool closed) {
 }
 
 void TrackPath::OnFieldsChanged() {
-  baked_ = false;
+  curve_.reset();
   Changed.Raise();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -10,7 +11,8 @@
 namespace rp {
 
 // A track that the ball and keys ride: a smooth curve through the designer's points, given in
-// the object's local space and baked in world space when first used after a change.
+// the object's local space and baked in world space when first used after a change; tracks with
+// the same world points share one baked curve (BakedCurves).
 class TrackPath : public Component {
  public:
   glm::vec3 PositionAt(float distance, EndBehaviour end) const { return Curve().PositionAt(distance, end); }
@@ -18,6 +20,9 @@ class TrackPath : public Component {
   float NearestDistance(glm::vec3 worldPosition) const { return Curve().NearestDistance(worldPosition); }
   bool IsClosed() const { return closed_; }
   float Length() const { return Curve().Length(); }
+
+  // The curve in use, baked if need be; a new one after every change of shape.
+  std::shared_ptr<const TrackCurve> SharedCurve() const;
 
   const std::vector<glm::vec3>& points() const { return points_; }
   // Changing the shape rebakes the curve and raises Changed.
@@ -37,8 +42,7 @@ class TrackPath : public Component {
 
   std::vector<glm::vec3> points_;
   bool closed_ = false;
-  mutable TrackCurve curve_;
-  mutable bool baked_ = false;
+  mutable std::shared_ptr<const TrackCurve> curve_;  // baked on first use after a change
   mutable std::vector<glm::vec3> worldPoints_;
 };
 

@@ -1,6 +1,10 @@
 #include "platform/render/mesh_renderer.h"
 
+#include <algorithm>
+
+#include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/path/baked_curves.h"
 #include "platform/path/track_path.h"
 
 namespace rp {
@@ -24,23 +28,49 @@ namespace {
 // is out of view, large enough that a shipped level has a few dozen.
 constexpr size_t kRoadChunkTriangles = 96;
 
+std::shared_ptr<const std::vector<Mesh>> BuildRoadChunks(const TrackPath& path) {
+  return std::make_shared<const std::vector<Mesh>>(SplitIntoChunks(BuildRoad(path), kRoadChunkTriangles));
+}
+
+// The road pieces of the curves asked for last, so a level loaded again finds its road built.
+class RoadPieces : public EngineService {
+ public:
+  std::shared_ptr<const std::vector<Mesh>> For(const TrackPath& path, const std::shared_ptr<const TrackCurve>& curve) {
+    const auto same = [&](const Entry& e) { return e.curve == curve; };
+    if (auto it = std::find_if(recent_.begin(), recent_.end(), same); it != recent_.end()) {
+      std::rotate(it, it + 1, recent_.end());
+      return recent_.back().chunks;
+    }
+    if (recent_.size() == BakedCurves::kKept) recent_.erase(recent_.begin());
+    recent_.push_back({curve, BuildRoadChunks(path)});
+    return recent_.back().chunks;
+  }
+
+ private:
+  struct Entry {
+    std::shared_ptr<const TrackCurve> curve;  // held, so no other curve can take its address
+    std::shared_ptr<const std::vector<Mesh>> chunks;
+  };
+  std::vector<Entry> recent_;  // the one asked for last at the back
+};
+
 }  // namespace
 
 void MeshRenderer::OnEnabled() {
   if (mesh == "road") RoadChunks();
 }
 
-// A few points, cheap to compare each frame; a path bakes its world points only when they change.
+// One pointer to compare each frame: a path bakes a new curve only when its points change.
 const std::vector<Mesh>* MeshRenderer::RoadChunks() {
   const TrackPath* path = object().Find<TrackPath>();
   if (!path) return nullptr;
-  if (!road_.built || road_.points != path->points() || road_.closed != path->IsClosed()) {
-    road_.built = true;
-    road_.points = path->points();
-    road_.closed = path->IsClosed();
-    road_.chunks = SplitIntoChunks(BuildRoad(*path), kRoadChunkTriangles);
+  std::shared_ptr<const TrackCurve> curve = path->SharedCurve();
+  if (curve != road_.curve || !road_.chunks) {
+    Engine* engine = object().world().engine();
+    road_.chunks = engine ? engine->Service<RoadPieces>().For(*path, curve) : BuildRoadChunks(*path);
+    road_.curve = std::move(curve);
   }
-  return &road_.chunks;
+  return road_.chunks.get();
 }
 
 }  // namespace rp

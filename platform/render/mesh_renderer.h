@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/color.h"
 #include "platform/core/component.h"
+#include "platform/path/track_curve.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/scene_io/field_codecs.h"
@@ -28,7 +30,8 @@ class MeshRenderer : public Component {
 
   // For the "road" mesh: the ribbon along the TrackPath on the same object, in pieces with bounds
   // of their own. Built when the renderer is enabled, so a long road is ready before its first
-  // frame, and again whenever the path's points change. Null without a path.
+  // frame, and again whenever the path's points change; renderers of the same curve (the same
+  // level loaded again) share the pieces. Null without a path.
   const std::vector<Mesh>* RoadChunks();
   void OnEnabled() override;
 
@@ -44,10 +47,8 @@ class MeshRenderer : public Component {
  private:
   MaterialRef own_;  // the copy material() made, while it is still the one in use
   struct Road {
-    bool built = false;
-    bool closed = false;
-    std::vector<glm::vec3> points;  // the path's points the chunks were built from
-    std::vector<Mesh> chunks;
+    std::shared_ptr<const TrackCurve> curve;  // the path's curve the chunks were built from
+    std::shared_ptr<const std::vector<Mesh>> chunks;
   };
   Road road_;
 };
