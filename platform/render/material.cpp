@@ -61,10 +61,14 @@ void Material::SetColor(std::string_view property, Color color) {
 }
 
 MaterialRef MaterialLibrary::Load(std::string_view file, LoadContext& context) {
+  const std::filesystem::path root = context.contentRoot();
+  // A name read before from the same folder needs no check and no normalising: every renderer of
+  // a level names one of a few materials.
+  std::string spelled = root.native() + '\n' + std::string(file);
+  if (auto it = bySpelling_.find(spelled); it != bySpelling_.end() && !root.empty()) return it->second;
   if (std::string problem = CheckContentPath(file); !problem.empty()) {
     context.Fail(problem + ": \"" + std::string(file) + "\"");
   }
-  const std::filesystem::path root = context.contentRoot();
   if (root.empty()) {
     // Outside any content (a script's `set`): only a material the game has already read.
     if (MaterialRef known = FindByName(file)) return known;
@@ -73,10 +77,10 @@ MaterialRef MaterialLibrary::Load(std::string_view file, LoadContext& context) {
   const std::string name(file);
   const std::filesystem::path path = root / name;
   const std::string key = path.lexically_normal().string();
-  if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
-  MaterialRef made = Read(name, path, context);
-  loaded_.emplace(key, made);
-  return made;
+  auto it = loaded_.find(key);
+  if (it == loaded_.end()) it = loaded_.emplace(key, Read(name, path, context)).first;
+  bySpelling_.emplace(std::move(spelled), it->second);
+  return it->second;
 }
 
 MaterialRef MaterialLibrary::Read(const std::string& name, const std::filesystem::path& path, LoadContext& context) {

@@ -52,7 +52,8 @@ class MaterialLibrary : public EngineService {
   MaterialRef Read(const std::string& name, const std::filesystem::path& path, LoadContext& context);
   MaterialRef FindByName(std::string_view name) const;
 
-  std::map<std::string, MaterialRef, std::less<>> loaded_;  // by full path
+  std::map<std::string, MaterialRef, std::less<>> loaded_;      // by full path
+  std::map<std::string, MaterialRef, std::less<>> bySpelling_;  // by folder and name as written
 };
 
 // A material file name under content/ in scene data ("materials/white.json"), or null.

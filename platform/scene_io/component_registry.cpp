@@ -5,10 +5,8 @@
 namespace rp {
 
 const TypeInfo* ComponentRegistry::Find(std::string_view name) const {
-  for (const auto& t : types_) {
-    if (t.name == name) return &t;
-  }
-  return nullptr;
+  const auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : &types_[it->second];
 }
 
 const TypeInfo* ComponentRegistry::Find(const Component& component) const {

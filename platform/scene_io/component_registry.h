@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +19,7 @@ class ComponentRegistry {
     TypeInfo info = DescriptionOf<C>();
     info.make = [] { return std::make_unique<C>(); };
     if constexpr (requires { C::ResetClassFields(); }) info.resetClassFields = &C::ResetClassFields;
+    byName_.emplace(info.name, types_.size());
     types_.push_back(std::move(info));
   }
 
@@ -28,6 +31,7 @@ class ComponentRegistry {
 
  private:
   std::vector<TypeInfo> types_;
+  std::map<std::string, size_t, std::less<>> byName_;  // the first type of each name
 };
 
 }  // namespace rp

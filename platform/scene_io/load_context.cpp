@@ -41,18 +41,21 @@ LoadContext::LoadContext(World& world, TemplateLibrary* templates, std::string f
 
 std::string LoadContext::JsonPath() const {
   std::string path;
-  for (const auto& step : steps_) path += "/" + step;
+  for (const PathStep& step : steps_) {
+    path += '/';
+    path += step.index == PathStep::kKey ? EscapeStep(step.key) : std::to_string(step.index);
+  }
   return path.empty() ? "/" : path;
 }
 
 void LoadContext::Fail(const std::string& message) const { throw SceneError(file_, JsonPath(), message); }
 
 LoadContext::Step::Step(LoadContext& context, std::string_view key) : context_(context) {
-  context_.steps_.push_back(EscapeStep(key));
+  context_.steps_.push_back({key});
 }
 
 LoadContext::Step::Step(LoadContext& context, size_t index) : context_(context) {
-  context_.steps_.push_back(std::to_string(index));
+  context_.steps_.push_back({{}, index});
 }
 
 LoadContext::Step::~Step() { context_.steps_.pop_back(); }
@@ -71,7 +74,10 @@ LoadContext::FileScope::~FileScope() {
 }
 
 void LoadContext::ResolveLater(std::function<void(LoadContext&)> fixup) {
-  fixups_.push_back({steps_, file_, root_, std::move(fixup)});
+  std::vector<OwnedStep> steps;
+  steps.reserve(steps_.size());
+  for (const PathStep& step : steps_) steps.push_back({std::string(step.key), step.index});
+  fixups_.push_back({std::move(steps), file_, root_, std::move(fixup)});
 }
 
 void LoadContext::ResolveAll() {
@@ -81,7 +87,8 @@ void LoadContext::ResolveAll() {
   // Resolving may read templates, which can queue more fixups of their own.
   for (size_t i = 0; i < fixups_.size(); ++i) {
     Fixup fixup = std::move(fixups_[i]);
-    steps_ = fixup.steps;
+    steps_.clear();
+    for (const OwnedStep& step : fixup.steps) steps_.push_back({step.key, step.index});
     file_ = fixup.file;
     root_ = fixup.root;
     fixup.resolve(*this);

@@ -21,6 +21,13 @@ class World;
 // against the root that was in force when it was read: a template copy's root, or the scene.
 class LoadContext {
  public:
+  // One step of a JSON path: an index into a list, or (index kKey) a key of an object.
+  struct PathStep {
+    static constexpr size_t kKey = static_cast<size_t>(-1);
+    std::string_view key;
+    size_t index = kKey;
+  };
+
   LoadContext(World& world, TemplateLibrary* templates, std::string file);
 
   World& world() const { return world_; }
@@ -30,7 +37,8 @@ class LoadContext {
   std::string JsonPath() const;
   [[noreturn]] void Fail(const std::string& message) const;
 
-  // Pushes one step of the JSON path for as long as it lives.
+  // Pushes one step of the JSON path for as long as it lives. A key is kept as a view: it must
+  // outlive the step (a key of the document being read, or a literal).
   class Step {
    public:
     Step(LoadContext& context, std::string_view key);
@@ -54,7 +62,7 @@ class LoadContext {
    private:
     LoadContext& context_;
     std::string file_;
-    std::vector<std::string> steps_;
+    std::vector<PathStep> steps_;
     SceneObject* root_;
   };
   int templateNesting = 0;  // guards against a template that contains itself
@@ -77,8 +85,13 @@ class LoadContext {
   void SetFile(std::string file) { file_ = std::move(file); }
 
  private:
+  // The JSON path of a fixup, copied out of the documents, which may be gone by the time it runs.
+  struct OwnedStep {
+    std::string key;
+    size_t index;
+  };
   struct Fixup {
-    std::vector<std::string> steps;
+    std::vector<OwnedStep> steps;
     std::string file;
     SceneObject* root;
     std::function<void(LoadContext&)> resolve;
@@ -87,7 +100,7 @@ class LoadContext {
   World& world_;
   TemplateLibrary* templates_;
   std::string file_;
-  std::vector<std::string> steps_;
+  std::vector<PathStep> steps_;
   SceneObject* root_ = nullptr;
   std::vector<SceneObject*> sceneRoots_;
   std::vector<Fixup> fixups_;

@@ -1,6 +1,7 @@
 #include "platform/scene_io/object_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 
 #include "platform/core/world.h"
@@ -19,54 +20,81 @@ constexpr int kMaxTemplateNesting = 32;
 // Deep enough for any designed scene; a file nested deeper would overflow the builder's stack.
 constexpr int kMaxObjectNesting = 100;
 
-void CheckKeys(const Json& definition, std::initializer_list<std::string_view> allowed, LoadContext& context) {
-  if (!definition.is_object()) context.Fail("expected an object, got " + JsonKindName(definition));
-  for (const auto& [key, value] : definition.items()) {
-    if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
-    LoadContext::Step step(context, key);
-    context.Fail("unknown key \"" + key + "\"");
+template <size_t N>
+using KeyList = std::array<std::string_view, N>;
+constexpr KeyList<8> kObjectKeys{"name", "tag", "active", "position", "rotation", "scale", "components", "children"};
+constexpr KeyList<8> kInstanceKeys{"template", "name", "tag", "active", "position", "rotation", "scale", "overrides"};
+constexpr KeyList<7> kOverrideKeys{"object", "tag", "active", "position", "rotation", "scale", "components"};
+constexpr KeyList<3> kComponentKeys{"type", "enabled", "fields"};
+
+// The values of a definition's keys, found in one pass that also rejects the first key (in file
+// order) outside `allowed`; null for a key left out.
+template <size_t N>
+class Keys {
+ public:
+  Keys(const Json& definition, const KeyList<N>& allowed, LoadContext& context) : allowed_(allowed) {
+    if (!definition.is_object()) context.Fail("expected an object, got " + JsonKindName(definition));
+    for (const auto& [key, value] : definition.items()) {
+      const auto at = std::find(allowed.begin(), allowed.end(), std::string_view(key));
+      if (at == allowed.end()) {
+        LoadContext::Step step(context, key);
+        context.Fail("unknown key \"" + key + "\"");
+      }
+      values_[static_cast<size_t>(at - allowed.begin())] = &value;
+    }
   }
-}
+  const Json* operator[](std::string_view key) const {
+    const auto at = std::find(allowed_.begin(), allowed_.end(), key);
+    return at == allowed_.end() ? nullptr : values_[static_cast<size_t>(at - allowed_.begin())];
+  }
+
+ private:
+  const KeyList<N>& allowed_;
+  std::array<const Json*, N> values_{};
+};
 
 template <class T>
-void ReadOptional(const Json& definition, std::string_view key, T& out, LoadContext& context) {
-  auto it = definition.find(key);
-  if (it == definition.end()) return;
+void ReadOptional(const Json* value, std::string_view key, T& out, LoadContext& context) {
+  if (!value) return;
   LoadContext::Step step(context, key);
-  FieldCodec<T>::Load(out, *it, context);
+  FieldCodec<T>::Load(out, *value, context);
 }
 
 // The settings an object, a template copy and an override share.
-void ApplyPlacement(const Json& definition, SceneObject& object, LoadContext& context) {
-  std::string tag = object.tag();
-  ReadOptional(definition, "tag", tag, context);
-  object.SetTag(tag);
+template <size_t N>
+void ApplyPlacement(const Keys<N>& keys, SceneObject& object, LoadContext& context) {
+  if (const Json* value = keys["tag"]) {
+    std::string tag;
+    ReadOptional(value, "tag", tag, context);
+    object.SetTag(std::move(tag));
+  }
   bool active = object.activeSelf();
-  ReadOptional(definition, "active", active, context);
+  ReadOptional(keys["active"], "active", active, context);
   object.SetActive(active);
   Transform& t = object.transform();
-  ReadOptional(definition, "position", t.localPosition, context);
-  ReadOptional(definition, "rotation", t.localRotation, context);
-  ReadOptional(definition, "scale", t.localScale, context);
+  ReadOptional(keys["position"], "position", t.localPosition, context);
+  ReadOptional(keys["rotation"], "rotation", t.localRotation, context);
+  ReadOptional(keys["scale"], "scale", t.localScale, context);
 }
 
-void LoadComponentFields(const Json& definition, Component& component, const TypeInfo& info, LoadContext& context) {
+void LoadComponentFields(const Keys<3>& keys, Component& component, const TypeInfo& info, LoadContext& context) {
   bool enabled = true;
-  ReadOptional(definition, "enabled", enabled, context);
+  ReadOptional(keys["enabled"], "enabled", enabled, context);
   component.SetEnabled(enabled);
-  if (auto it = definition.find("fields"); it != definition.end()) {
+  if (const Json* fields = keys["fields"]) {
     LoadContext::Step step(context, "fields");
-    LoadDescribedFields(info, &component, *it, context, false);
+    LoadDescribedFields(info, &component, *fields, context, false);
   }
 }
 
-const TypeInfo& ComponentType(const Json& definition, const ComponentRegistry& registry, LoadContext& context) {
-  auto it = definition.find("type");
-  if (it == definition.end() || !it->is_string()) context.Fail("a component needs a \"type\" naming it");
-  const TypeInfo* info = registry.Find(it->get<std::string>());
+const TypeInfo& ComponentType(const Keys<3>& keys, const ComponentRegistry& registry, LoadContext& context) {
+  const Json* type = keys["type"];
+  if (!type || !type->is_string()) context.Fail("a component needs a \"type\" naming it");
+  const std::string& name = type->get_ref<const std::string&>();
+  const TypeInfo* info = registry.Find(name);
   if (!info) {
     LoadContext::Step step(context, "type");
-    context.Fail("unknown component type \"" + it->get<std::string>() + "\"");
+    context.Fail("unknown component type \"" + name + "\"");
   }
   return *info;
 }
@@ -75,10 +103,10 @@ void BuildComponents(const Json& list, SceneObject& object, LoadContext& context
   if (!list.is_array()) context.Fail("expected a list of components");
   for (size_t i = 0; i < list.size(); ++i) {
     LoadContext::Step step(context, i);
-    CheckKeys(list[i], {"type", "enabled", "fields"}, context);
-    const TypeInfo& info = ComponentType(list[i], registry, context);
+    const Keys keys(list[i], kComponentKeys, context);
+    const TypeInfo& info = ComponentType(keys, registry, context);
     Component& component = context.world().AddComponent(object, info.make());
-    LoadComponentFields(list[i], component, info, context);
+    LoadComponentFields(keys, component, info, context);
   }
 }
 
@@ -104,36 +132,36 @@ SceneObject* FindBelow(SceneObject& root, std::string_view path) {
 
 // An override changes an object inside a template copy: its placement and its components' fields.
 void ApplyOverride(const Json& entry, SceneObject& instance, LoadContext& context, const ComponentRegistry& registry) {
-  CheckKeys(entry, {"object", "tag", "active", "position", "rotation", "scale", "components"}, context);
+  const Keys keys(entry, kOverrideKeys, context);
   std::string path;
-  ReadOptional(entry, "object", path, context);
+  ReadOptional(keys["object"], "object", path, context);
   SceneObject* target = FindBelow(instance, path);
   if (!target) {
     LoadContext::Step step(context, "object");
     context.Fail("the template has no object \"" + path + "\"");
   }
-  ApplyPlacement(entry, *target, context);
-  auto it = entry.find("components");
-  if (it == entry.end()) return;
+  ApplyPlacement(keys, *target, context);
+  const Json* components = keys["components"];
+  if (!components) return;
   LoadContext::Step step(context, "components");
-  if (!it->is_array()) context.Fail("expected a list of components");
-  for (size_t i = 0; i < it->size(); ++i) {
+  if (!components->is_array()) context.Fail("expected a list of components");
+  for (size_t i = 0; i < components->size(); ++i) {
     LoadContext::Step item(context, i);
-    CheckKeys((*it)[i], {"type", "enabled", "fields"}, context);
-    const TypeInfo& info = ComponentType((*it)[i], registry, context);
+    const Keys componentKeys((*components)[i], kComponentKeys, context);
+    const TypeInfo& info = ComponentType(componentKeys, registry, context);
     Component* existing = FindExactType(*target, info.type);
     if (!existing) context.Fail("\"" + target->name() + "\" has no " + info.name + " to override");
-    LoadComponentFields((*it)[i], *existing, info, context);
+    LoadComponentFields(componentKeys, *existing, info, context);
   }
 }
 
 SceneObject& BuildInstance(const Json& definition, SceneObject* parent, LoadContext& context,
                            TemplateLibrary& templates) {
-  CheckKeys(definition, {"template", "name", "tag", "active", "position", "rotation", "scale", "overrides"}, context);
+  const Keys keys(definition, kInstanceKeys, context);
   TemplateRef source;
   {
     LoadContext::Step step(context, "template");
-    FieldCodec<TemplateRef>::Load(source, definition["template"], context);
+    FieldCodec<TemplateRef>::Load(source, *keys["template"], context);
     if (!source) context.Fail("expected a template file name");
   }
   if (context.templateNesting >= kMaxTemplateNesting) context.Fail("templates nest too deep; does one contain itself?");
@@ -145,16 +173,18 @@ SceneObject& BuildInstance(const Json& definition, SceneObject* parent, LoadCont
   }
   SceneObject& instance = *built;
   if (!parent && context.templateNesting == 0) context.AddSceneRoot(instance);
-  std::string name = instance.name();
-  ReadOptional(definition, "name", name, context);
-  instance.SetName(name);
-  ApplyPlacement(definition, instance, context);
-  if (auto it = definition.find("overrides"); it != definition.end()) {
+  if (const Json* name = keys["name"]) {
+    std::string text;
+    ReadOptional(name, "name", text, context);
+    instance.SetName(std::move(text));
+  }
+  ApplyPlacement(keys, instance, context);
+  if (const Json* overrides = keys["overrides"]) {
     LoadContext::Step step(context, "overrides");
-    if (!it->is_array()) context.Fail("expected a list of overrides");
-    for (size_t i = 0; i < it->size(); ++i) {
+    if (!overrides->is_array()) context.Fail("expected a list of overrides");
+    for (size_t i = 0; i < overrides->size(); ++i) {
       LoadContext::Step item(context, i);
-      ApplyOverride((*it)[i], instance, context, templates.registry());
+      ApplyOverride((*overrides)[i], instance, context, templates.registry());
     }
   }
   return instance;
@@ -188,24 +218,24 @@ SceneObject& BuildObject(const Json& definition, SceneObject* parent, LoadContex
   if (definition.is_object() && definition.contains("template")) {
     return BuildInstance(definition, parent, context, templates);
   }
-  CheckKeys(definition, {"name", "tag", "active", "position", "rotation", "scale", "components", "children"}, context);
-  auto nameIt = definition.find("name");
-  if (nameIt == definition.end() || !nameIt->is_string()) context.Fail("an object needs a \"name\"");
-  SceneObject& object = context.world().CreateObject(nameIt->get<std::string>(), parent);
+  const Keys keys(definition, kObjectKeys, context);
+  const Json* name = keys["name"];
+  if (!name || !name->is_string()) context.Fail("an object needs a \"name\"");
+  SceneObject& object = context.world().CreateObject(name->get<std::string>(), parent);
   // A template's own paths start at its top object.
   if (context.root() == nullptr && context.templateNesting > 0) context.SetRoot(&object);
   if (!parent && context.templateNesting == 0) context.AddSceneRoot(object);
-  ApplyPlacement(definition, object, context);
-  if (auto it = definition.find("components"); it != definition.end()) {
+  ApplyPlacement(keys, object, context);
+  if (const Json* components = keys["components"]) {
     LoadContext::Step step(context, "components");
-    BuildComponents(*it, object, context, templates.registry());
+    BuildComponents(*components, object, context, templates.registry());
   }
-  if (auto it = definition.find("children"); it != definition.end()) {
+  if (const Json* children = keys["children"]) {
     LoadContext::Step step(context, "children");
-    if (!it->is_array()) context.Fail("expected a list of objects");
-    for (size_t i = 0; i < it->size(); ++i) {
+    if (!children->is_array()) context.Fail("expected a list of objects");
+    for (size_t i = 0; i < children->size(); ++i) {
       LoadContext::Step item(context, i);
-      BuildObject((*it)[i], &object, context, templates);
+      BuildObject((*children)[i], &object, context, templates);
     }
   }
   return object;

@@ -45,6 +45,7 @@ TEST_F(MaterialContent, AFileIsReadOnceAndSharedByEveryoneNamingIt) {
   EXPECT_EQ(first->GetColor("_EmissionColor"), (Color{1, 0, 0, 0.5f}));
   content.Write("materials/green.json", R"({"color": [1, 0, 0]})");
   EXPECT_EQ(Read("materials/green.json"), first) << "the same material, not read again";
+  EXPECT_EQ(Read("materials/./green.json"), first) << "the same file spelled another way";
   EXPECT_EQ(Read(nullptr), nullptr);
   EXPECT_EQ(FieldCodec<MaterialRef>::Dump(first), "materials/green.json");
 }

@@ -133,6 +133,8 @@ TEST_F(SceneFilesTest, BadDataIsReportedWithFileAndJsonPathAndNothingIsLeftBehin
       {R"({"objects": [{"name": "a", "components": [{"type": "PathRider", "fields": {"trackPath": "a"}}]}]})",
        "object \"a\" has no TrackPath"},
       {R"({"objects": [{"name": "a", "colour": 1}]})", "at /objects/0/colour: unknown key \"colour\""},
+      {R"({"objects": [{"name": "a", "components": [{"type": "Slider", "fields": {"a/b~c": 1}}]}]})",
+       "at /objects/0/components/0/fields/a~1b~0c: unknown field \"a/b~c\""},
       {R"({"objects": [{"template": "templates/none.json"}]})", "templates/none.json: cannot open the file"},
       {R"({"objects": [{"template": "../outside.json"}]})", "may not leave the content folder"},
       {R"({"objects": [{"template": "templates/loop.json"}]})", "templates nest too deep"},
