@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include "app/render/frame_renderer.h"
 #include "app/render/screenshot.h"
@@ -111,11 +112,18 @@ void BM_AllocationsPerDrawnFrame(benchmark::State& state) {
   double allocations = 0, frames = 0, framesThatAllocate = 0;
   for (auto _ : state) {
     const std::size_t before = bench::AllocationCount();
-    if (drawn.play->Step() == Kind::Load) continue;
+    bench::WatchFrameAllocations();
+    const bool load = drawn.play->Step() == Kind::Load;
+    bench::EndWatchingFrame(!load);
+    if (load) continue;
     const std::size_t made = bench::AllocationCount() - before;
     allocations += static_cast<double>(made);
     framesThatAllocate += made > 0;
     frames += 1;
+  }
+  if (allocations > 0) {
+    std::printf("Where the drawn frames' blocks come from:\n");
+    bench::PrintAllocationSites(20);
   }
   state.counters["allocations_per_frame"] = allocations / std::max(1.0, frames);
   state.counters["allocating_frames"] = framesThatAllocate;

@@ -36,6 +36,8 @@ class HeldFinger : public InputSource {
 // level is loaded again and the play repeats.
 class ScriptedPlay {
  public:
+  // A load is the frame that loads a scene and the scene's first frame, in which every component
+  // of it has its first-frame hook (the ball's skin model and shadow are made there).
   enum class Kind { Rolling, Parked, Load };
 
   explicit ScriptedPlay(const std::function<size_t(Engine&)>& measure, Renderer* renderer = nullptr) {
@@ -60,11 +62,12 @@ class ScriptedPlay {
     Plan();
     const BallController* ball = ball_.get();
     const bool rolling = ball && ball->isMoving;
+    const bool starting = loaded_;
     loaded_ = false;
     engine().RunFrame(kFrame);
     ++frame_;
     if (loaded_) OnLoaded();
-    return loaded_ ? Kind::Load : rolling ? Kind::Rolling : Kind::Parked;
+    return loaded_ || starting ? Kind::Load : rolling ? Kind::Rolling : Kind::Parked;
   }
 
  private:

@@ -23,8 +23,11 @@ const glm::quat kIdentity(1.0f, 0.0f, 0.0f, 0.0f);
 
 }  // namespace
 
+// The level-complete screen enables this in play: a handler that only keeps `this` fits inside
+// the signal's entry, so enabling allocates nothing. Unsubscribed when disabled, it cannot outlive
+// the component, and setting a flag cannot throw.
 void CollectionEffect::OnEnabled() {
-  sceneLoadedToken_ = engine().SubscribeSceneLoaded(*this, [this] { CanCollect = true; });
+  sceneLoadedToken_ = engine().sceneLoaded.Subscribe([this](const SceneInfo&, LoadMode) { CanCollect = true; });
 }
 
 void CollectionEffect::OnDisabled() { engine().sceneLoaded.Unsubscribe(sceneLoadedToken_); }

@@ -34,8 +34,9 @@ void Celebrate(Engine& engine) {
   HapticsManager::PlaySuccess(engine);
 }
 
-// Shared by both triggers: the level-complete screen a fixed time after the ball arrives.
-Routine CompleteLevelAfterDelay() {
+// Shared by both triggers: the level-complete screen a fixed time after the ball arrives. The
+// trigger is passed so the routine's frame comes from its engine's pool, not the heap.
+Routine CompleteLevelAfterDelay(Component& /*trigger*/) {
   co_await WaitSeconds{kLevelCompleteSeconds};
   UIManager::UIMInstance->OnLevelCompleted();
 }
@@ -89,7 +90,7 @@ Routine EndTrigger::OpenChest_Co() {
   }
 }
 
-Routine EndTrigger::LevelCompleteEndingSequence() { return CompleteLevelAfterDelay(); }
+Routine EndTrigger::LevelCompleteEndingSequence() { return CompleteLevelAfterDelay(*this); }
 
 void EndTrigger::Describe(Describer<EndTrigger>& d) {
   d.Doc("Ends the level: opens the chest itself, plays \"Victory\" and shows the level-complete screen 3.2 s later.")
@@ -126,7 +127,7 @@ void EndTriggerS2::OnTriggerEntered(Collider& other) {
   Celebrate(engine());
 }
 
-Routine EndTriggerS2::LevelCompleteEndingSequence() { return CompleteLevelAfterDelay(); }
+Routine EndTriggerS2::LevelCompleteEndingSequence() { return CompleteLevelAfterDelay(*this); }
 
 void EndTriggerS2::Describe(Describer<EndTriggerS2>& d) {
   d.Doc(

@@ -16,9 +16,8 @@ constexpr glm::vec3 kScreenAxis{0.0f, 0.0f, 1.0f};
 void PreGameUiBarParticleEffects::OnEnabled() {
   progress = 1.0f;
   toldNoScreenFlow_ = false;
-  const std::string where = "PreGameUiBarParticleEffects.";
-  if (EffectHolder.IsMissing()) LogError(where + "EffectHolder is missing");
-  if (CircleImage.IsMissing()) LogError(where + "CircleImage is missing");
+  if (EffectHolder.IsMissing()) LogError("PreGameUiBarParticleEffects.EffectHolder is missing");
+  if (CircleImage.IsMissing()) LogError("PreGameUiBarParticleEffects.CircleImage is missing");
 }
 
 void PreGameUiBarParticleEffects::OnFrame() {

@@ -8,8 +8,9 @@
 namespace rp {
 namespace {
 
-// Reaches the ball through a reference, so a ball removed during the wait is reported instead of touched.
-Routine RespawnAtCheckpoint(Ref<BallController> ball) {
+// Reaches the ball through a reference, so a ball removed during the wait is reported instead of
+// touched; the owner is passed so the routine's frame comes from its engine's pool.
+Routine RespawnAtCheckpoint(BallController& /*owner*/, Ref<BallController> ball) {
   ball->isMoving = true;
   ball->distanceTravelled = ball->LastCheckPointPos;
   ball->isMoving = true;
@@ -111,7 +112,7 @@ void BallController::PlayerAlive() {
   SwitchBody(true);
 }
 
-Routine BallController::CheckPointRespawnRoutine() { return RespawnAtCheckpoint(this); }
+Routine BallController::CheckPointRespawnRoutine() { return RespawnAtCheckpoint(*this, this); }
 
 void BallController::Describe(Describer<BallController>& d) {
   d.Doc("Rolls the ball along `trackPath` while the first finger is held, once play has begun.")

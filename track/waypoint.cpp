@@ -5,6 +5,8 @@ namespace rp {
 void Waypoint::OnCreated() {
   // Children wake after their parent's hooks, so they do not count as active yet.
   meshRenderer = object().FindInChildren<MeshRenderer>();
+  // The tint's own copy of the material is made now, at load, not at the first pass in play.
+  if (MeshRenderer* renderer = meshRenderer.get()) renderer->PrepareOwnMaterial();
 }
 
 void Waypoint::OnTriggerEntered(Collider&) {

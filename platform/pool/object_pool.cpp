@@ -113,6 +113,8 @@ uint32_t ObjectPool::Build(uint32_t stock) {
   if (dead == copies_.end()) dead = copies_.insert(copies_.end(), Copy{});
   const uint32_t index = static_cast<uint32_t>(dead - copies_.begin());
   for (Stock& s : stocks_) std::erase(s.idle, index);
+  // Room for every copy in each idle list, so taking copies back never grows one.
+  for (Stock& s : stocks_) s.idle.reserve(copies_.size());
   dead->object = made;
   dead->stock = stock;
   dead->out = false;

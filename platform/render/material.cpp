@@ -43,6 +43,11 @@ Material Material::MakeInstance() const {
   return copy;
 }
 
+void Material::AssignInstanceOf(const Material& source) {
+  *this = source;
+  instance_ = true;
+}
+
 Color Material::GetColor(std::string_view property) const {
   for (const auto& [name, color] : colors_) {
     if (name == property) return color;

@@ -29,6 +29,8 @@ class Material {
   bool isInstance() const { return instance_; }
   // A copy for one renderer alone.
   Material MakeInstance() const;
+  // Becomes what MakeInstance of `source` gives, in the storage it already has.
+  void AssignInstanceOf(const Material& source);
 
   // An absent property reads as white.
   Color GetColor(std::string_view property) const;

@@ -10,6 +10,11 @@
 namespace rp {
 
 Material& MeshRenderer::material() {
+  if ((!own_ || sharedMaterial != own_) && spare_ && sharedMaterial) {
+    spare_->AssignInstanceOf(*sharedMaterial);
+    own_ = std::move(spare_);
+    sharedMaterial = own_;
+  }
   if (!own_ || sharedMaterial != own_) {
     // Without a material the copy starts from the flat colour, so the object looks the same.
     Material source = sharedMaterial ? *sharedMaterial : Material("default");
@@ -21,6 +26,10 @@ Material& MeshRenderer::material() {
 }
 
 void MeshRenderer::SetMaterial(MaterialRef replacement) { sharedMaterial = std::move(replacement); }
+
+void MeshRenderer::PrepareOwnMaterial() {
+  if (!spare_ && sharedMaterial) spare_ = std::make_shared<Material>(sharedMaterial->MakeInstance());
+}
 
 namespace {
 

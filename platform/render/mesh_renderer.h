@@ -27,6 +27,9 @@ class MeshRenderer : public Component {
   Material& material();
   // Uses `replacement` from now on, shared as it is; an own copy made earlier is dropped.
   void SetMaterial(MaterialRef replacement);
+  // Makes room for the copy material() takes, ahead of time, so that a first change of colour in
+  // play allocates nothing. The shared material stays in use until then.
+  void PrepareOwnMaterial();
 
   // For the "road" mesh: the ribbon along the TrackPath on the same object, in pieces with bounds
   // of their own. Built when the renderer is enabled, so a long road is ready before its first
@@ -45,7 +48,8 @@ class MeshRenderer : public Component {
   }
 
  private:
-  MaterialRef own_;  // the copy material() made, while it is still the one in use
+  MaterialRef own_;    // the copy material() made, while it is still the one in use
+  MaterialRef spare_;  // room for the next copy, from PrepareOwnMaterial
   struct Road {
     std::shared_ptr<const TrackCurve> curve;  // the path's curve the chunks were built from
     std::shared_ptr<const std::vector<Mesh>> chunks;

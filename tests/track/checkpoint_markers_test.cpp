@@ -62,6 +62,7 @@ TEST_F(Markers, AWaypointFindsTheRendererOnItsChildren) {
   ASSERT_NE(first->meshRenderer.get(), nullptr);
   EXPECT_EQ(first->meshRenderer->object().name(), "Mesh");
   EXPECT_EQ(BaseColor(*first->meshRenderer), kGrey) << "keeps the scene's colour until something enters";
+  EXPECT_EQ(first->meshRenderer->sharedMaterial, grey) << "and the shared material itself";
 }
 
 TEST_F(Markers, AnyColliderTintsItsOwnWaypointGreenAndOthersSharingTheMaterialStayAsTheyAre) {

@@ -105,6 +105,42 @@ TEST(MeshRendererMaterial, AnOwnInstanceChangesThisRendererAlone) {
   EXPECT_EQ(red->GetColor(Material::kBaseColor), (Color{1, 1, 1, 1}));
 }
 
+// Prepared ahead, the own copy is still taken from the material in use when it is first asked
+// for, which may have been replaced meanwhile; until then the shared one stays in use.
+TEST(MeshRendererMaterial, APreparedOwnCopyIsTakenFromTheMaterialInUseAtFirstUse) {
+  struct Case {
+    const char* replacedBy;  // or null: the material of the preparation is still in use
+    Color colour;
+  };
+  const Case cases[] = {{nullptr, Color{1, 1, 1, 1}}, {"materials/a_longer_replacement_name.json", Color{1, 0, 0, 1}}};
+  for (const Case& c : cases) {
+    Engine engine;
+    auto white = std::make_shared<Material>("materials/white.json");
+    white->SetColor(Material::kBaseColor, Color{1, 1, 1, 1});
+    auto& renderer = engine.CreateObject("Marker").AddComponent<MeshRenderer>();
+    renderer.sharedMaterial = white;
+    renderer.PrepareOwnMaterial();
+    EXPECT_EQ(renderer.sharedMaterial, white) << "preparing puts nothing in use";
+    if (c.replacedBy) {
+      auto replacement = std::make_shared<Material>(c.replacedBy);
+      replacement->SetColor("_EmissionColor", Color{0, 0, 1, 1});
+      replacement->SetColor(Material::kBaseColor, c.colour);
+      renderer.SetMaterial(replacement);
+    }
+    const MaterialRef inUse = renderer.sharedMaterial;
+
+    Material& own = renderer.material();
+    EXPECT_EQ(renderer.sharedMaterial.get(), &own);
+    EXPECT_EQ(FieldCodec<MaterialRef>::Dump(renderer.sharedMaterial),
+              std::string(c.replacedBy ? c.replacedBy : "materials/white.json") + " (instance)");
+    EXPECT_EQ(own.GetColor(Material::kBaseColor), c.colour);
+    own.SetColor(Material::kBaseColor, Color{0, 1, 0, 1});
+    EXPECT_EQ(inUse->GetColor(Material::kBaseColor), c.colour) << "the material copied from is left as it was";
+    EXPECT_FALSE(inUse->isInstance());
+    EXPECT_EQ(&renderer.material(), &own) << "made once, then kept";
+  }
+}
+
 TEST(MeshRendererMaterial, WithoutAMaterialTheOwnOneStartsFromTheFlatColour) {
   Engine engine;
   auto& renderer = engine.CreateObject("Plain").AddComponent<MeshRenderer>();
