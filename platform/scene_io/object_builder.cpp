@@ -1,13 +1,15 @@
 #include "platform/scene_io/object_builder.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <cstdio>
+#include <optional>
 
 #include "platform/core/world.h"
 #include "platform/scene_io/component_lookup.h"
 #include "platform/scene_io/component_registry.h"
 #include "platform/scene_io/field_codecs.h"
 #include "platform/scene_io/json_depth.h"
+#include "platform/scene_io/json_quick.h"
 #include "platform/scene_io/json_template.h"
 #include "platform/scene_io/scene_error.h"
 #include "platform/scene_io/template_library.h"
@@ -160,6 +162,17 @@ SceneObject& BuildInstance(const Json& definition, SceneObject* parent, LoadCont
   return instance;
 }
 
+// Read in large pieces: a scene start reads dozens of files, and a stream's set-up for each shows.
+bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in) return false;
+  char piece[16384];
+  size_t got = 0;
+  while ((got = std::fread(piece, 1, sizeof piece, in)) > 0) text.append(piece, got);
+  std::fclose(in);
+  return true;
+}
+
 std::string LineAndColumn(const std::string& text, size_t byte) {
   size_t line = 1, column = 1;
   for (size_t i = 0; i < byte && i < text.size(); ++i) {
@@ -212,11 +225,9 @@ SceneObject& BuildObject(const Json& definition, SceneObject* parent, LoadContex
 }
 
 Json ReadJsonFile(const std::filesystem::path& file, const std::string& displayName) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SceneError(displayName, "", "cannot open the file");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
+  std::string text;
+  if (!ReadWholeFile(file, text)) throw SceneError(displayName, "", "cannot open the file");
+  if (std::optional<Json> doc = ParseJsonQuick(text)) return std::move(*doc);
   try {
     return ParseJsonLimited(text);
   } catch (const JsonTooDeep& e) {
