@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,14 +76,14 @@ Json SortedObject(std::vector<Member>::iterator first, std::vector<Member>::iter
     const int keys = first[a].first.compare(first[b].first);
     return keys < 0 || (keys == 0 && a < b);
   });
-  Json object = Json::object();
-  object.get_ref<Json::object_t&>().reserve(order.size());
+  Json::object_t members;
+  members.reserve(order.size());
   for (size_t i = 0; i < order.size(); ++i) {
     Member& member = first[order[i]];
     if (i + 1 < order.size() && first[order[i + 1]].first == member.first) continue;
-    object.emplace(std::move(member.first), std::move(member.second));
+    members.emplace_back(std::move(member.first), std::move(member.second));
   }
-  return object;
+  return Json(std::move(members));
 }
 
 // A recursive descent over the text; every function returns false at the first thing it does not
@@ -98,8 +100,12 @@ class QuickParser {
   }
 
  private:
+  // Indented files are mostly runs of spaces: those go eight at a time.
   void SkipSpace() {
-    while (at_ != end_ && IsSpace(*at_)) ++at_;
+    while (at_ != end_ && IsSpace(*at_)) {
+      ++at_;
+      while (end_ - at_ >= 8 && std::memcmp(at_, "        ", 8) == 0) at_ += 8;
+    }
   }
   bool Take(char c) {
     SkipSpace();
@@ -160,24 +166,29 @@ class QuickParser {
     return true;
   }
 
+  // The items wait on a stack shared by the lists being read, so each list is made at its size.
   bool List(Json& out, int depth) {
     if (depth > kMaxJsonDepth) return false;
     ++at_;
-    out = Json::array();
     SkipSpace();
+    const size_t first = items_.size();
     if (at_ != end_ && *at_ == ']') {
       ++at_;
+      out = Json::array();
       return true;
     }
     while (true) {
       SkipSpace();
       Json item;
       if (!Value(item, depth)) return false;
-      out.push_back(std::move(item));
+      items_.push_back(std::move(item));
       if (!Take(',')) break;
     }
     if (at_ == end_ || *at_ != ']') return false;
     ++at_;
+    const auto begin = items_.begin() + static_cast<long>(first);
+    out = Json(Json::array_t(std::make_move_iterator(begin), std::make_move_iterator(items_.end())));
+    items_.resize(first);
     return true;
   }
 
@@ -318,6 +329,7 @@ class QuickParser {
   const char* at_;
   const char* end_;
   std::vector<Member> members_;  // of the objects being read, innermost last
+  std::vector<Json> items_;      // of the lists being read, innermost last
   std::vector<uint32_t> order_;
 };
 
