@@ -135,7 +135,13 @@ SceneObject& BuildInstance(const Json& definition, SceneObject* parent, LoadCont
   TemplateRef source;
   {
     LoadContext::Step step(context, "template");
-    FieldCodec<TemplateRef>::Load(source, definition["template"], context);
+    const Json& file = definition["template"];
+    // The copy is built below, at once, so a template new to the library needs no trial build.
+    if (file.is_string()) {
+      source = templates.LoadForCopy(file.get<std::string>(), context);
+    } else {
+      FieldCodec<TemplateRef>::Load(source, file, context);
+    }
     if (!source) context.Fail("expected a template file name");
   }
   if (context.templateNesting >= kMaxTemplateNesting) context.Fail("templates nest too deep; does one contain itself?");

@@ -40,7 +40,16 @@ SceneFiles::SceneFiles(std::filesystem::path contentRoot, const ComponentRegistr
 }
 
 void SceneFiles::Build(int buildIndex, World& world) {
-  const Entry& scene = scenes_.at(buildIndex);
+  try {
+    BuildScene(scenes_.at(buildIndex), world);
+  } catch (...) {
+    templates_.ForgetUnchecked();
+    throw;
+  }
+  templates_.KeepUnchecked();
+}
+
+void SceneFiles::BuildScene(const Entry& scene, World& world) {
   const Json definition = ReadJsonFile(templates_.contentRoot() / scene.file, scene.file);
   LoadContext context(world, &templates_, scene.file);
   const auto objects = definition.find("objects");

@@ -29,6 +29,8 @@ class SceneFiles : public SceneSource {
     std::string name;
     std::string file;
   };
+  void BuildScene(const Entry& scene, World& world);
+
   std::vector<Entry> scenes_;
   TemplateLibrary templates_;
 };
