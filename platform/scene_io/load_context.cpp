@@ -1,5 +1,7 @@
 #include "platform/scene_io/load_context.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/scene_io/scene_error.h"
 #include "platform/scene_io/template_library.h"
@@ -9,6 +11,7 @@ namespace {
 
 // JSON pointer escaping: "~" and "/" inside a key.
 std::string EscapeStep(std::string_view key) {
+  if (std::none_of(key.begin(), key.end(), [](char c) { return c == '~' || c == '/'; })) return std::string(key);
   std::string out;
   for (char c : key) {
     if (c == '~') {

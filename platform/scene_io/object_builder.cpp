@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <cstdio>
+#include <optional>
 
 #include "platform/core/world.h"
 #include "platform/scene_io/component_lookup.h"
 #include "platform/scene_io/component_registry.h"
 #include "platform/scene_io/field_codecs.h"
 #include "platform/scene_io/json_depth.h"
+#include "platform/scene_io/json_quick.h"
 #include "platform/scene_io/json_template.h"
 #include "platform/scene_io/scene_error.h"
 #include "platform/scene_io/template_library.h"
@@ -161,7 +163,13 @@ SceneObject& BuildInstance(const Json& definition, SceneObject* parent, LoadCont
   TemplateRef source;
   {
     LoadContext::Step step(context, "template");
-    FieldCodec<TemplateRef>::Load(source, *keys["template"], context);
+    const Json& file = *keys["template"];
+    // The copy is built below, at once, so a template new to the library needs no trial build.
+    if (file.is_string()) {
+      source = templates.LoadForCopy(file.get<std::string>(), context);
+    } else {
+      FieldCodec<TemplateRef>::Load(source, file, context);
+    }
     if (!source) context.Fail("expected a template file name");
   }
   if (context.templateNesting >= kMaxTemplateNesting) context.Fail("templates nest too deep; does one contain itself?");
@@ -188,6 +196,17 @@ SceneObject& BuildInstance(const Json& definition, SceneObject* parent, LoadCont
     }
   }
   return instance;
+}
+
+// Read in large pieces: a scene start reads dozens of files, and a stream's set-up for each shows.
+bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in) return false;
+  char piece[16384];
+  size_t got = 0;
+  while ((got = std::fread(piece, 1, sizeof piece, in)) > 0) text.append(piece, got);
+  std::fclose(in);
+  return true;
 }
 
 std::string LineAndColumn(const std::string& text, size_t byte) {
@@ -242,16 +261,13 @@ SceneObject& BuildObject(const Json& definition, SceneObject* parent, LoadContex
 }
 
 std::string ReadFileText(const std::filesystem::path& file, const std::string& displayName) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) throw SceneError(displayName, "", "cannot open the file");
-  std::string text(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
-  in.seekg(0);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
+  std::string text;
+  if (!ReadWholeFile(file, text)) throw SceneError(displayName, "", "cannot open the file");
   return text;
 }
 
 Json ParseJsonText(const std::string& text, const std::string& displayName) {
+  if (std::optional<Json> doc = ParseJsonQuick(text)) return std::move(*doc);
   try {
     return ParseJsonLimited(text);
   } catch (const JsonTooDeep& e) {

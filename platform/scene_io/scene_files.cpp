@@ -54,6 +54,16 @@ const Json& SceneFiles::Definition(int buildIndex) {
 }
 
 void SceneFiles::Build(int buildIndex, World& world) {
+  try {
+    BuildScene(buildIndex, world);
+  } catch (...) {
+    templates_.ForgetUnchecked();
+    throw;
+  }
+  templates_.KeepUnchecked();
+}
+
+void SceneFiles::BuildScene(int buildIndex, World& world) {
   const Entry& scene = scenes_.at(buildIndex);
   const Json& definition = Definition(buildIndex);
   LoadContext context(world, &templates_, scene.file);

@@ -37,6 +37,7 @@ class SceneFiles : public SceneSource {
     Json definition;
   };
   const Json& Definition(int buildIndex);
+  void BuildScene(int buildIndex, World& world);
 
   std::vector<Entry> scenes_;
   std::vector<Parsed> parsed_;  // by build index

@@ -26,6 +26,36 @@ std::string CheckContentPath(std::string_view file) {
 
 TemplateRef TemplateLibrary::Load(std::string_view file, LoadContext& context) {
   if (auto it = loaded_.find(file); it != loaded_.end()) return it->second;
+  const std::shared_ptr<JsonTemplate> made = Read(file, context);
+  // A trial build in a world of its own finds every fault now instead of mid-game; it loads clips
+  // and materials into the engine's own services, which keep them for the real copies.
+  World trial(context.engine());
+  auto hold = trial.HoldHooks();
+  try {
+    made->Build(trial);
+  } catch (...) {
+    hold.Discard();
+    loaded_.erase(made->Name());
+    throw;
+  }
+  hold.Discard();
+  return made;
+}
+
+TemplateRef TemplateLibrary::LoadForCopy(std::string_view file, LoadContext& context) {
+  if (auto it = loaded_.find(file); it != loaded_.end()) return it->second;
+  const std::shared_ptr<JsonTemplate> made = Read(file, context);
+  unchecked_.push_back(made->Name());
+  return made;
+}
+
+void TemplateLibrary::ForgetUnchecked() {
+  for (const std::string& name : unchecked_) loaded_.erase(name);
+  unchecked_.clear();
+}
+
+// Listed before any build, so templates that refer to each other do not loop.
+std::shared_ptr<JsonTemplate> TemplateLibrary::Read(std::string_view file, LoadContext& context) {
   if (std::string problem = CheckContentPath(file); !problem.empty()) {
     context.Fail(problem + ": \"" + std::string(file) + "\"");
   }
@@ -37,20 +67,7 @@ TemplateRef TemplateLibrary::Load(std::string_view file, LoadContext& context) {
     context.Fail("template " + std::string(e.what()));
   }
   auto made = std::make_shared<JsonTemplate>(name, std::move(definition), *this);
-  // Listed before the trial build, so templates that refer to each other do not loop.
   loaded_.emplace(name, made);
-  // A trial build in a world of its own finds every fault now instead of mid-game; it loads clips
-  // and materials into the engine's own services, which keep them for the real copies.
-  World trial(context.engine());
-  auto hold = trial.HoldHooks();
-  try {
-    made->Build(trial);
-  } catch (...) {
-    hold.Discard();
-    loaded_.erase(name);
-    throw;
-  }
-  hold.Discard();
   return made;
 }
 

@@ -37,6 +37,13 @@ class PathRider : public Component {
 };
 int32_t PathRider::Laps = 0;
 
+// Holds a template to copy later, as an effect's owner does.
+class Spawner : public Component {
+ public:
+  TemplateRef prefab;
+  static void Describe(Describer<Spawner>& d) { d.Field("prefab", &Spawner::prefab); }
+};
+
 class SceneFilesTest : public ::testing::Test {
  protected:
   SceneFilesTest() {
@@ -45,6 +52,7 @@ class SceneFilesTest : public ::testing::Test {
     registry.Register<Slider>();
     registry.Register<TextLabel>();
     registry.Register<PathRider>();
+    registry.Register<Spawner>();
     content.Write("build.json", R"({"scenes": [{"name": "Main", "file": "scenes/main.json"}]})");
   }
 
@@ -174,6 +182,36 @@ TEST_F(SceneFilesTest, ASceneEditedBetweenLoadsIsBuiltFromItsNewText) {
   content.Write("scenes/main.json", R"({"objects": [{"name": "C"}]})");
   ASSERT_TRUE(engine.LoadNow(0));
   EXPECT_NE(engine.FindByPath("C"), nullptr);
+}
+
+// A template first read for a copy in the scene is checked by building that copy. When the load
+// fails the template is read again next time, so a fault found late (a reference resolved at the
+// end of the load) still fails every load that names the template, and a fixed file is used.
+TEST_F(SceneFilesTest, ATemplateWhoseCopyFailedFailsTheNextLoadThatNamesItAndIsReadAgain) {
+  content.Write("build.json", R"({"scenes": [{"name": "Copy", "file": "scenes/copy.json"},
+                                             {"name": "Field", "file": "scenes/field.json"}]})");
+  content.Write("scenes/copy.json", R"({"objects": [{"template": "templates/part.json"}]})");
+  content.Write(
+      "scenes/field.json",
+      R"({"objects": [{"name": "S", "components": [{"type": "Spawner", "fields": {"prefab": "templates/part.json"}}]}]})");
+  content.Write("templates/part.json",
+                R"({"name": "P", "components": [{"type": "PathRider", "fields": {"trackPath": "Missing"}}]})");
+  engine.SetSceneSource(std::make_unique<SceneFiles>(content.path(), registry));
+  const auto loadError = [&](int index) {
+    LogCapture log(engine.log());
+    if (engine.LoadNow(index)) return std::string();
+    return log.lines.empty() ? std::string("failed without a message") : log.lines.back().second;
+  };
+  const std::string fault = "templates/part.json at /components/0/fields/trackPath: no object at \"Missing\"";
+  EXPECT_NE(loadError(0).find(fault), std::string::npos);
+  EXPECT_NE(loadError(1).find(fault), std::string::npos) << "the prefab is not taken as checked";
+  EXPECT_NE(loadError(0).find(fault), std::string::npos);
+  content.Write("templates/part.json",
+                R"({"name": "P", "children": [{"name": "T", "components": [{"type": "TrackPath"}]}],
+      "components": [{"type": "PathRider", "fields": {"trackPath": "T"}}]})");
+  EXPECT_EQ(loadError(0), "");
+  EXPECT_EQ(engine.FindByPath("P")->Find<PathRider>()->trackPath.get(), engine.FindByPath("P/T")->Find<TrackPath>());
+  EXPECT_EQ(loadError(1), "");
 }
 
 TEST(BuildList, ProblemsNameTheBuildListAndTheEntry) {

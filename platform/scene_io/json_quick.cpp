@@ -1,0 +1,344 @@
+#include "platform/scene_io/json_quick.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/scene_io/json_depth.h"
+
+namespace rp {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Member = std::pair<std::string, Json>;
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// Printable ASCII that a string holds as it is.
+bool IsPlain(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+}
+
+int HexDigit(char c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The character a one-letter escape stands for; '\0' for a letter that is not an escape.
+char Unescaped(char kind) {
+  switch (kind) {
+    case '"':
+    case '\\':
+    case '/': return kind;
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    default: return '\0';
+  }
+}
+
+void AppendUtf8(uint32_t code, std::string& out) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// The members in key order as the std::map parse leaves them: the last of equal keys wins.
+// They are sorted through their places, which keeps the documents from moving meanwhile.
+Json SortedObject(std::vector<Member>::iterator first, std::vector<Member>::iterator last,
+                  std::vector<uint32_t>& order) {
+  order.resize(static_cast<size_t>(last - first));
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [first](uint32_t a, uint32_t b) {
+    const int keys = first[a].first.compare(first[b].first);
+    return keys < 0 || (keys == 0 && a < b);
+  });
+  Json::object_t members;
+  members.reserve(order.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    Member& member = first[order[i]];
+    if (i + 1 < order.size() && first[order[i + 1]].first == member.first) continue;
+    members.emplace_back(std::move(member.first), std::move(member.second));
+  }
+  return Json(std::move(members));
+}
+
+// A recursive descent over the text; every function returns false at the first thing it does not
+// read exactly as the library parser would, leaving that text to it.
+class QuickParser {
+ public:
+  explicit QuickParser(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+
+  bool Document(Json& out) {
+    SkipSpace();
+    if (!Value(out, 0)) return false;
+    SkipSpace();
+    return at_ == end_;
+  }
+
+ private:
+  // Indented files are mostly runs of spaces: those go eight at a time.
+  void SkipSpace() {
+    while (at_ != end_ && IsSpace(*at_)) {
+      ++at_;
+      while (end_ - at_ >= 8 && std::memcmp(at_, "        ", 8) == 0) at_ += 8;
+    }
+  }
+  bool Take(char c) {
+    SkipSpace();
+    if (at_ == end_ || *at_ != c) return false;
+    ++at_;
+    return true;
+  }
+
+  // `depth` counts the objects and lists around the value.
+  bool Value(Json& out, int depth) {
+    if (at_ == end_) return false;
+    switch (*at_) {
+      case '{': return Object(out, depth + 1);
+      case '[': return List(out, depth + 1);
+      case '"': {
+        std::string text;
+        if (!String(text)) return false;
+        out = std::move(text);
+        return true;
+      }
+      case 't': out = true; return Word("true");
+      case 'f': out = false; return Word("false");
+      case 'n': out = nullptr; return Word("null");
+      default: return Number(out);
+    }
+  }
+
+  bool Word(std::string_view word) {
+    if (static_cast<size_t>(end_ - at_) < word.size() || std::string_view(at_, word.size()) != word) return false;
+    at_ += word.size();
+    return true;
+  }
+
+  bool Object(Json& out, int depth) {
+    if (depth > kMaxJsonDepth) return false;
+    ++at_;
+    SkipSpace();
+    if (at_ != end_ && *at_ == '}') {
+      ++at_;
+      out = Json::object();
+      return true;
+    }
+    const size_t first = members_.size();
+    while (true) {
+      SkipSpace();
+      std::string key;
+      if (at_ == end_ || *at_ != '"' || !String(key) || !Take(':')) return false;
+      SkipSpace();
+      Json value;
+      if (!Value(value, depth)) return false;
+      members_.emplace_back(std::move(key), std::move(value));
+      if (!Take(',')) break;
+    }
+    if (at_ == end_ || *at_ != '}') return false;
+    ++at_;
+    out = SortedObject(members_.begin() + static_cast<long>(first), members_.end(), order_);
+    members_.resize(first);
+    return true;
+  }
+
+  // The items wait on a stack shared by the lists being read, so each list is made at its size.
+  bool List(Json& out, int depth) {
+    if (depth > kMaxJsonDepth) return false;
+    ++at_;
+    SkipSpace();
+    const size_t first = items_.size();
+    if (at_ != end_ && *at_ == ']') {
+      ++at_;
+      out = Json::array();
+      return true;
+    }
+    while (true) {
+      SkipSpace();
+      Json item;
+      if (!Value(item, depth)) return false;
+      items_.push_back(std::move(item));
+      if (!Take(',')) break;
+    }
+    if (at_ == end_ || *at_ != ']') return false;
+    ++at_;
+    const auto begin = items_.begin() + static_cast<long>(first);
+    out = Json(Json::array_t(std::make_move_iterator(begin), std::make_move_iterator(items_.end())));
+    items_.resize(first);
+    return true;
+  }
+
+  bool String(std::string& out) {
+    ++at_;
+    while (true) {
+      const char* run = at_;
+      while (at_ != end_ && IsPlain(*at_)) ++at_;
+      out.append(run, at_);
+      if (at_ == end_) return false;
+      const auto byte = static_cast<unsigned char>(*at_);
+      if (byte == '"') {
+        ++at_;
+        return true;
+      }
+      if (byte < 0x20) return false;
+      if (!(byte == '\\' ? Escape(out) : Utf8(out))) return false;
+    }
+  }
+
+  bool Escape(std::string& out) {
+    ++at_;
+    if (at_ == end_) return false;
+    const char kind = *at_++;
+    if (kind == 'u') return CodePoint(out);
+    const char plain = Unescaped(kind);
+    if (plain == '\0') return false;
+    out += plain;
+    return true;
+  }
+
+  bool Hex4(uint32_t& code) {
+    if (end_ - at_ < 4) return false;
+    code = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int digit = HexDigit(at_[i]);
+      if (digit < 0) return false;
+      code = code * 16 + static_cast<uint32_t>(digit);
+    }
+    at_ += 4;
+    return true;
+  }
+
+  // After "\u": one code point, a surrogate pair written as two escapes.
+  bool CodePoint(std::string& out) {
+    uint32_t code = 0;
+    if (!Hex4(code) || (code >= 0xDC00 && code <= 0xDFFF)) return false;
+    if (code >= 0xD800 && code <= 0xDBFF) {
+      uint32_t low = 0;
+      if (end_ - at_ < 2 || at_[0] != '\\' || at_[1] != 'u') return false;
+      at_ += 2;
+      if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+      code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+    }
+    AppendUtf8(code, out);
+    return true;
+  }
+
+  // One character of two to four bytes, well-formed UTF-8 only (no overlong forms or surrogates).
+  bool Utf8(std::string& out) {
+    const auto byte = [this](int i) { return static_cast<unsigned char>(at_[i]); };
+    const unsigned char lead = byte(0);
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    int length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (end_ - at_ < length || byte(1) < low || byte(1) > high) return false;
+    for (int i = 2; i < length; ++i) {
+      if (byte(i) < 0x80 || byte(i) > 0xBF) return false;
+    }
+    out.append(at_, static_cast<size_t>(length));
+    at_ += length;
+    return true;
+  }
+
+  bool Digits() {
+    if (at_ == end_ || !IsDigit(*at_)) return false;
+    while (at_ != end_ && IsDigit(*at_)) ++at_;
+    return true;
+  }
+
+  // Whole numbers are kept as integers while they fit, negative ones signed; the rest, and any
+  // with a fraction or an exponent, as doubles, rounded to the nearest as the library does.
+  bool Number(Json& out) {
+    const char* start = at_;
+    if (*at_ == '-') ++at_;
+    if (at_ == end_ || !IsDigit(*at_)) return false;
+    if (*at_ == '0') {
+      ++at_;
+    } else {
+      Digits();
+    }
+    bool whole = true;
+    if (at_ != end_ && *at_ == '.') {
+      whole = false;
+      ++at_;
+      if (!Digits()) return false;
+    }
+    if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
+      whole = false;
+      ++at_;
+      if (at_ != end_ && (*at_ == '+' || *at_ == '-')) ++at_;
+      if (!Digits()) return false;
+    }
+    if (whole && *start == '-') {
+      Json::number_integer_t value = 0;
+      if (std::from_chars(start, at_, value).ec == std::errc()) {
+        out = value;
+        return true;
+      }
+    } else if (whole) {
+      Json::number_unsigned_t value = 0;
+      if (std::from_chars(start, at_, value).ec == std::errc()) {
+        out = value;
+        return true;
+      }
+    }
+    // Past the range of doubles, or so small it would come out as 0, goes the slow way too.
+    double value = 0.0;
+    const std::from_chars_result read = std::from_chars(start, at_, value);
+    if (read.ec != std::errc() || read.ptr != at_ || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+  }
+
+  const char* at_;
+  const char* end_;
+  std::vector<Member> members_;  // of the objects being read, innermost last
+  std::vector<Json> items_;      // of the lists being read, innermost last
+  std::vector<uint32_t> order_;
+};
+
+}  // namespace
+
+std::optional<nlohmann::ordered_json> ParseJsonQuick(std::string_view text) {
+  Json doc;
+  if (!QuickParser(text).Document(doc)) return std::nullopt;
+  return doc;
+}
+
+}  // namespace rp
