@@ -13,6 +13,8 @@ void InvincibilityMeter::SetUpMeterDisplay() {
   NotInvincibilityslider->SetMaxValue(PickupForInvincibility);
 }
 
+// The bars' holders are shown or hidden once, at the end, with what the step leaves them at: a
+// holder switched on and off again within one frame would wake and put to sleep its whole subtree.
 void InvincibilityMeter::StepMeter(CheckpointInvincibility& flag, float step, void (*onFilled)()) {
   // Clamped by hand: the bounds are scene data and need not be ordered.
   const auto clamp = [](float v, float lo, float hi) { return std::min(std::max(v, lo), hi); };
@@ -20,29 +22,35 @@ void InvincibilityMeter::StepMeter(CheckpointInvincibility& flag, float step, vo
   NotInvincibilityslider->SetValue(VisitPickUp);
   InvincibilityFill->color = Gradient1.Evaluate(InvincibilitySlider->normalizedValue());
   NotInvincibilityFill->color = Gradient2.Evaluate(NotInvincibilityslider->normalizedValue());
+  SceneObject& meterHud = *NotInvincibilityHUD;
+  SceneObject& barHud = *InvincibilityHUD;
+  bool meterShown = meterHud.activeSelf();
+  bool barShown = barHud.activeSelf();
   if (!flag.isInvincible) {
     VisitPickUp = clamp(VisitPickUp - step, 0.0f, PickupForInvincibility + 0.1f);
     InvincibilityTimeElapsed = InvincibilityDuration;
-    NotInvincibilityHUD->SetActive(true);
+    meterShown = true;
     if (VisitPickUp >= PickupForInvincibility) {
       VisitPickUp = PickupForInvincibility;
       if (onFilled) onFilled();
       flag.isInvincible = true;
     }
   } else {
-    InvincibilityHUD->SetActive(true);
-    NotInvincibilityHUD->SetActive(false);
+    barShown = true;
+    meterShown = false;
     InvincibilityTimeElapsed = clamp(InvincibilityTimeElapsed - step, 0.0f, InvincibilityDuration + 0.1f);
     VisitPickUp = 0.0f;
     if (InvincibilityTimeElapsed <= 0.0f) {
       flag.isInvincible = false;
-      InvincibilityHUD->SetActive(false);
+      barShown = false;
     }
   }
   if (!flag.isInvincible && VisitPickUp == 0.0f) {
-    NotInvincibilityHUD->SetActive(false);
-    InvincibilityHUD->SetActive(false);
+    meterShown = false;
+    barShown = false;
   }
+  meterHud.SetActive(meterShown);
+  barHud.SetActive(barShown);
 }
 
 void InvincibilityMeter::Describe(Describer<InvincibilityMeter>& d) {

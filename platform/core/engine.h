@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/frame_loop.h"
@@ -129,7 +128,7 @@ class Engine {
   Renderer* renderer_ = nullptr;
   RoutineRunner routines_;
   FrameLoop loop_{*this};
-  std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
+  std::vector<std::pair<const void*, std::unique_ptr<EngineService>>> services_;  // by ServiceKey
   World world_{*this};
 
   std::unique_ptr<SceneSource> sceneSource_;
@@ -140,11 +139,15 @@ class Engine {
   bool quitRequested_ = false;
 };
 
+// One address for each service type, so finding a service compares pointers, not type names.
+template <class T>
+inline constexpr char kServiceKey = 0;
+
 template <class T>
 T& Engine::Service() {
   static_assert(std::is_base_of_v<EngineService, T>, "services derive from EngineService");
-  for (auto& [type, service] : services_) {
-    if (type == typeid(T)) return static_cast<T&>(*service);
+  for (auto& [key, service] : services_) {
+    if (key == &kServiceKey<T>) return static_cast<T&>(*service);
   }
   std::unique_ptr<T> made;
   if constexpr (std::is_constructible_v<T, Engine&>) {
@@ -153,7 +156,7 @@ T& Engine::Service() {
     made = std::make_unique<T>();
   }
   T& service = *made;
-  services_.emplace_back(std::type_index(typeid(T)), std::move(made));
+  services_.emplace_back(&kServiceKey<T>, std::move(made));
   if constexpr (requires { T::kStage; }) {
     static_assert(IsServiceStage(T::kStage), "kStage must name a stage that services step in (see kFrameOrder)");
     loop_.Register(T::kStage, service);

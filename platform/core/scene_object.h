@@ -35,6 +35,8 @@ class SceneObject {
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
+  // Objects made earlier in the same world have smaller numbers.
+  uint64_t creationOrder() const { return creationOrder_; }
   bool survivesLoads() const { return survivesLoads_; }
   bool removalRequested() const { return removalRequested_; }
   // Names from the root joined by "/".
@@ -74,6 +76,7 @@ class SceneObject {
   friend class World;
   World& world_;
   Handle handle_;
+  uint64_t creationOrder_ = 0;
   std::string name_;
   std::string tag_ = "Untagged";
   Transform transform_{*this};

@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace rp {
@@ -8,20 +9,37 @@ namespace rp {
 namespace {
 
 uint64_t lastVersion = 0;  // shared by every transform, so a version is never handed out twice
+uint64_t lastPass = 0;
+
+// Bit for bit: a value written again unchanged keeps the cache, and so does a NaN.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace
 
+Transform::StillPass::StillPass() : outer_(stillPass_) {
+  if (stillPass_ == 0) stillPass_ = ++lastPass;
+}
+
+Transform::StillPass::~StillPass() { stillPass_ = outer_; }
+
 // Makes the world matrix again if the local values or the parent's matrix changed since it was
 // made.
-void Transform::Refresh() const {
+void Transform::Recheck() const {
+  cache_.checkedIn = stillPass_;
   const uint64_t parentVersion = parent_ ? parent_->WorldVersion() : 0;
   if (cache_.version != 0 && cache_.parent == parent_ && cache_.parentVersion == parentVersion &&
-      cache_.position == localPosition && cache_.rotation == localRotation && cache_.scale == localScale) {
+      SameBits(cache_.position, localPosition) && SameBits(cache_.rotation, localRotation) &&
+      SameBits(cache_.scale, localScale)) {
     return;
   }
   const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
                           glm::scale(glm::mat4(1.0f), localScale);
   cache_.world = parent_ ? parent_->cache_.world * local : local;
+  cache_.worldRotation = parent_ ? parent_->cache_.worldRotation * localRotation : localRotation;
+  cache_.worldScale = parent_ ? parent_->cache_.worldScale * localScale : localScale;
   cache_.position = localPosition;
   cache_.rotation = localRotation;
   cache_.scale = localScale;
@@ -30,21 +48,17 @@ void Transform::Refresh() const {
   cache_.version = ++lastVersion;
 }
 
-const glm::mat4& Transform::WorldMatrix() const {
-  Refresh();
-  return cache_.world;
-}
-
-uint64_t Transform::WorldVersion() const {
-  Refresh();
-  return cache_.version;
-}
-
 glm::vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
 
-glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+glm::quat Transform::rotation() const {
+  Refresh();
+  return cache_.worldRotation;
+}
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+glm::vec3 Transform::lossyScale() const {
+  Refresh();
+  return cache_.worldScale;
+}
 
 void Transform::SetPosition(glm::vec3 world) {
   localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;

@@ -33,9 +33,15 @@ class Transform {
   void SetRotation(glm::quat world);
 
   glm::mat4 LocalToWorld() const { return WorldMatrix(); }
-  const glm::mat4& WorldMatrix() const;
+  const glm::mat4& WorldMatrix() const {
+    Refresh();
+    return cache_.world;
+  }
   // Changes whenever the world matrix does: equal numbers mean the object has not moved.
-  uint64_t WorldVersion() const;
+  uint64_t WorldVersion() const {
+    Refresh();
+    return cache_.version;
+  }
   glm::vec3 TransformPoint(glm::vec3 local) const;
   glm::vec3 InverseTransformPoint(glm::vec3 world) const;
 
@@ -44,22 +50,45 @@ class Transform {
   void SetParent(Transform* parent, bool keepWorld);
   bool IsDescendantOf(const Transform& other) const;
 
+  // While one lives, nothing moves: each transform compares its values with its cache once and
+  // trusts the cache after that, so a pass over many objects below one parent checks the parent
+  // once instead of once for each of them. Only for passes that run no game code.
+  class StillPass {
+   public:
+    StillPass();
+    ~StillPass();
+    StillPass(const StillPass&) = delete;
+    StillPass& operator=(const StillPass&) = delete;
+
+   private:
+    uint64_t outer_;
+  };
+
  private:
   void Detach();
-  void Refresh() const;
+  void Refresh() const {
+    if (stillPass_ == 0 || cache_.checkedIn != stillPass_) Recheck();
+  }
+  void Recheck() const;
+
+  static inline uint64_t stillPass_ = 0;  // the still pass under way, 0 outside one
 
   SceneObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 
+  // What the checks read first comes first, next to the local values.
   struct Cache {
+    uint64_t checkedIn = 0;  // the still pass that last compared the values
+    uint64_t version = 0;    // 0: never made
+    uint64_t parentVersion = 0;
+    const Transform* parent = nullptr;
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
-    const Transform* parent = nullptr;
-    uint64_t parentVersion = 0;
-    uint64_t version = 0;  // 0: never made
     glm::mat4 world{1.0f};
+    glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 worldScale{1.0f};
     uint64_t inverseVersion = 0;  // the version `inverse` was made for
     glm::mat4 inverse{1.0f};
   };

@@ -38,6 +38,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject& object = *objects_.back();
   object.handle_ = objectSlots_.Add(&object);
+  object.creationOrder_ = ++createCount_;
   object.sceneIndex_ = parent ? parent->sceneIndex_ : sceneIndex_;
   if (parent) object.transform_.SetParent(&parent->transform_, false);
   if (holdDepth_ > 0) {
@@ -55,8 +56,6 @@ Component& World::AddComponent(SceneObject& object, std::unique_ptr<Component> o
   c.attachOrder_ = ++attachCount_;
   object.components_.push_back(std::move(owned));
   components_.push_back(&c);
-  frameHooks_.push_back(&c);
-  physicsHooks_.push_back(&c);
   if (object.awake_ && object.activeInHierarchy_) {
     Create(c);
     Enable(c);
@@ -136,6 +135,8 @@ void World::RefreshActivation(SceneObject& object) {
 void World::Enable(Component& c) {
   if (c.live_ || !c.enabled_ || !c.created_ || !c.object_->activeInHierarchy_) return;
   c.live_ = true;
+  if (!c.noFrameHook_) Join(frameHooks_, c);
+  if (!c.noPhysicsHook_) Join(physicsHooks_, c);
   if (!c.started_ && !c.queuedFirstFrame_) {
     c.queuedFirstFrame_ = true;
     waitingFirstFrame_.push_back(c.handle_);
@@ -146,6 +147,8 @@ void World::Enable(Component& c) {
 void World::Disable(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
+  Leave(frameHooks_, c);
+  Leave(physicsHooks_, c);
   if (engine_) engine_->routines().StopOwnedBy(c.handle_);
   Guard(c, Hook::Disabled, [&] { c.OnDisabled(); });
 }
@@ -205,19 +208,58 @@ SceneObject* World::FindByPath(std::string_view path) const {
 
 // ---- frame stages ----------------------------------------------------------------------------
 
-// The count is taken first: components made during a stage wait for the next frame. A component
-// found to have no hook of its own leaves the list, so the stage walks only those that have one.
-template <class Call>
-void World::RunHooks(std::vector<Component*>& list, bool Component::*noHook, Hook hook, Call call) {
-  const size_t count = list.size();
-  size_t kept = 0;
-  for (size_t i = 0; i < count; ++i) {
-    Component& c = *list[i];
-    if (c.*noHook) continue;
-    list[kept++] = &c;
-    if (c.started_ && c.live_) Guard(c, hook, [&] { call(c); });
+std::vector<World::HookEntry>::iterator World::FirstAfter(std::vector<HookEntry>& entries, uint64_t order) {
+  return std::upper_bound(entries.begin(), entries.end(), order,
+                          [](uint64_t o, const HookEntry& e) { return o < e.order; });
+}
+
+void World::Join(HookList& list, Component& c) {
+  auto it = FirstAfter(list.entries, c.attachOrder_ - 1);
+  ++list.changes;
+  if (it != list.entries.end() && it->order == c.attachOrder_) {
+    if (!it->component) --list.holes;
+    it->component = &c;
+    return;
   }
-  list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(count));
+  list.entries.insert(it, {c.attachOrder_, &c});
+}
+
+void World::Leave(HookList& list, const Component& c) {
+  auto it = FirstAfter(list.entries, c.attachOrder_ - 1);
+  if (it == list.entries.end() || it->component != &c) return;
+  it->component = nullptr;
+  ++list.holes;
+  ++list.changes;
+}
+
+void World::CloseHoles(HookList& list) {
+  if (list.holes == 0) return;
+  std::erase_if(list.entries, [](const HookEntry& e) { return e.component == nullptr; });
+  list.holes = 0;
+  ++list.changes;
+}
+
+// Components attached during a stage wait for the next frame. Hooks may switch others on or off
+// as the walk goes: after each call the walk goes on from the next creation order still in the
+// list, so one switched on ahead of it runs this frame and one switched off does not. A component
+// found to have no hook of its own leaves the list for good.
+template <class Call>
+void World::RunHooks(HookList& list, bool Component::*noHook, Hook hook, Call call) {
+  CloseHoles(list);
+  const uint64_t last = attachCount_;
+  size_t i = 0;
+  while (i < list.entries.size() && list.entries[i].order <= last) {
+    Component* c = list.entries[i].component;
+    if (!c || !c->started_) {
+      ++i;
+      continue;
+    }
+    const uint64_t changes = list.changes;
+    Guard(*c, hook, [&] { call(*c); });
+    if (c->*noHook) Leave(list, *c);
+    i = list.changes == changes ? i + 1
+                                : static_cast<size_t>(FirstAfter(list.entries, c->attachOrder_) - list.entries.begin());
+  }
 }
 
 void World::RunPhysicsHooks() {
@@ -258,8 +300,6 @@ void World::DropDeadEntries() {
   deadEntries_ = false;
   const auto dead = [&](Component* c) { return componentSlots_.Get(c->handle_) != c; };
   std::erase_if(components_, dead);
-  std::erase_if(frameHooks_, dead);
-  std::erase_if(physicsHooks_, dead);
   std::erase_if(objects_, [&](const auto& o) { return objectSlots_.Get(o->handle_) != o.get(); });
 }
 

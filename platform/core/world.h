@@ -127,8 +127,23 @@ class World {
   void DestroyNow(SceneObject& root);
   void DiscardHeld();
   void DropDeadEntries();
+  // The live components that may have a frame or physics hook, by creation order. Leaving leaves a
+  // hole (a null) that the next walk closes, so taking down a whole scene stays linear.
+  struct HookEntry {
+    uint64_t order;
+    Component* component;
+  };
+  struct HookList {
+    std::vector<HookEntry> entries;
+    size_t holes = 0;
+    uint64_t changes = 0;  // counts insertions and removals, so a walk knows its place still holds
+  };
+  static std::vector<HookEntry>::iterator FirstAfter(std::vector<HookEntry>& entries, uint64_t order);
+  static void Join(HookList& list, Component& c);
+  static void Leave(HookList& list, const Component& c);
+  static void CloseHoles(HookList& list);
   template <class Call>
-  void RunHooks(std::vector<Component*>& list, bool Component::*noHook, Hook hook, Call call);
+  void RunHooks(HookList& list, bool Component::*noHook, Hook hook, Call call);
   double Now() const;
 
   Engine* engine_ = nullptr;
@@ -136,13 +151,14 @@ class World {
   SlotTable<SceneObject> objectSlots_{this};
   SlotTable<Component> componentSlots_{this};
   uint64_t attachCount_ = 0;
+  uint64_t createCount_ = 0;
   int sceneIndex_ = -1;
   size_t firstLoaded_ = 0;  // the first object built by the load in progress
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<Component*> components_;                 // creation order; hooks run in this order
-  std::vector<Component*> frameHooks_, physicsHooks_;  // the same, less those found without the hook
-  std::vector<Handle> waitingFirstFrame_;              // gone live since the last first-frame stage, not yet started
+  std::vector<Component*> components_;     // creation order; hooks run in this order
+  HookList frameHooks_, physicsHooks_;     // live ones, less those found without the hook
+  std::vector<Handle> waitingFirstFrame_;  // gone live since the last first-frame stage, not yet started
   std::vector<std::pair<uint64_t, Handle>> firstFramesDue_;  // this stage's, by creation order
   std::vector<Handle> held_;                                 // made during a hold, not yet woken
   int holdDepth_ = 0;

@@ -21,6 +21,8 @@ constexpr int kEstimateSteps = 16;
 constexpr float kSamePointDistance = 1e-4f;
 // Past this, float positions are too coarse to be a track and lengths head for infinity.
 constexpr float kFarthestCoordinate = 1e15f;
+// How many samples past the last place a lookup tries before it searches.
+constexpr size_t kLocateLookAhead = 3;
 // Sine of the angle from vertical under which world +Y no longer says where up is.
 constexpr float kVerticalSine = 1e-3f;
 
@@ -288,12 +290,28 @@ float TrackCurve::MapDistance(float distance, EndBehaviour end) const {
   return std::clamp(folded > length ? 2.0f * length - folded : folded, 0.0f, length);
 }
 
+// Riders move a sample or two a frame, so the search starts where the last one ended and looks a
+// few samples on before it falls back to a binary search.
 TrackCurve::Place TrackCurve::Locate(float distance) const {
-  const auto above = std::upper_bound(distances_.begin() + 1, distances_.end(), distance);
-  const size_t index = std::min(static_cast<size_t>(above - distances_.begin()) - 1, distances_.size() - 2);
+  const size_t index = SampleBefore(distance);
+  lastIndex_ = index;
   const float gap = distances_[index + 1] - distances_[index];
   const float t = gap > 0.0f ? std::clamp((distance - distances_[index]) / gap, 0.0f, 1.0f) : 0.0f;
   return {index, t};
+}
+
+// The last sample at or before the distance (the first sample for one before the start), and never
+// the very last sample.
+size_t TrackCurve::SampleBefore(float distance) const {
+  const size_t last = distances_.size() - 2;
+  const size_t from = std::min(lastIndex_, last);
+  for (size_t i = from; i <= std::min(from + kLocateLookAhead, last); ++i) {
+    const bool startsBefore = i == 0 || distances_[i] <= distance;
+    if (!startsBefore) break;
+    if (i == last || distances_[i + 1] > distance) return i;
+  }
+  const auto above = std::upper_bound(distances_.begin() + 1, distances_.end(), distance);
+  return std::min(static_cast<size_t>(above - distances_.begin()) - 1, last);
 }
 
 }  // namespace rp

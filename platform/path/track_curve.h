@@ -14,7 +14,8 @@ enum class EndBehaviour { Loop, Reverse, Stop };
 
 // The smooth path that the ball and the key ride. Build bakes a centripetal Catmull-Rom curve
 // through every control point into a polyline with cumulative lengths, so the per-frame queries
-// are a binary search and an interpolation, with no allocation.
+// are a short look from the last place (a binary search when that misses) and an interpolation,
+// with no allocation.
 class TrackCurve {
  public:
   // Skips consecutive duplicate points (closer than 0.1 mm) and points with a NaN, infinite or
@@ -61,6 +62,7 @@ class TrackCurve {
   void BakeRotations();
   float MapDistance(float distance, EndBehaviour end) const;
   Place Locate(float distance) const;
+  size_t SampleBefore(float distance) const;
 
   std::vector<glm::vec3> points_;
   std::vector<float> segmentEstimates_;
@@ -69,6 +71,7 @@ class TrackCurve {
   std::vector<Frame> frames_;
   std::vector<glm::quat> rotations_;
   bool closed_ = false;
+  mutable size_t lastIndex_ = 0;  // where the last lookup landed
 };
 
 }  // namespace rp

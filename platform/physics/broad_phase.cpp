@@ -16,6 +16,13 @@ constexpr double kAxisSwitchRatio = 2.0;
 // a frame where everything jumped (a respawn, a new level) stays O(n log n).
 constexpr size_t kMovesPerBox = 8;
 
+// The spread of the boxes changes slowly, so the axis is chosen again only this often (and
+// whenever the box count changes).
+constexpr unsigned kAxisCheckInterval = 32;
+
+// Below this many pairs a comparison sort beats two counting passes over every box.
+constexpr size_t kCountingSortPairs = 64;
+
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // Variance of the box centres along each axis; boxes with a non-finite centre are left out.
@@ -39,8 +46,9 @@ glm::dvec3 CentreVariance(std::span<const Aabb> boxes) {
 
 void SweepBroadPhase::FindPairs(std::span<const Aabb> boxes, std::vector<ColliderPair>& out) {
   out.clear();
+  const bool countChanged = boxes.size() != entries_.size();
   MatchCount(boxes.size());
-  if (ChooseAxis(boxes)) fullSort_ = true;
+  if ((countChanged || ++callsSinceAxisCheck_ >= kAxisCheckInterval) && ChooseAxis(boxes)) fullSort_ = true;
   RefreshKeys(boxes);
   SortEntries();
   Sweep(boxes, out);
@@ -57,6 +65,7 @@ void SweepBroadPhase::MatchCount(size_t count) {
 }
 
 bool SweepBroadPhase::ChooseAxis(std::span<const Aabb> boxes) {
+  callsSinceAxisCheck_ = 0;
   const glm::dvec3 variance = CentreVariance(boxes);
   int best = axis_;
   for (int axis = 0; axis < 3; ++axis) {
@@ -114,8 +123,12 @@ void SweepBroadPhase::Sweep(std::span<const Aabb> boxes, std::vector<ColliderPai
 }
 
 // Two counting-sort passes, by second then stably by first: linear in boxes plus pairs, where a
-// comparison sort of the pairs would cost more than the sweep itself.
+// comparison sort of many pairs would cost more than the sweep itself.
 void SweepBroadPhase::SortPairs(std::vector<ColliderPair>& pairs) {
+  if (pairs.size() < kCountingSortPairs) {
+    std::sort(pairs.begin(), pairs.end());
+    return;
+  }
   scratch_.resize(pairs.size());
   ScatterBy(&ColliderPair::second, pairs, scratch_);
   ScatterBy(&ColliderPair::first, scratch_, pairs);

@@ -41,6 +41,7 @@ class SweepBroadPhase {
   std::vector<uint32_t> bucketStarts_;
   std::vector<ColliderPair> scratch_;
   int axis_ = 0;
+  unsigned callsSinceAxisCheck_ = 0;
   bool fullSort_ = true;  // set when the old order says nothing (first call, new axis)
 };
 

@@ -18,6 +18,7 @@ void Collider::RefreshShape() const {
   seenVersion_ = version;
   seenFields_ = fields;
   shape_ = WorldShape();
+  ready_ = MakeReady(shape_);
   bounds_ = BoundsOf(shape_);
 }
 

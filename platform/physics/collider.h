@@ -37,11 +37,15 @@ class Collider : public Component {
   virtual ShapeFields Fields() const = 0;
 
  private:
+  friend class PhysicsWorld;
   void RefreshShape() const;
+  const ReadyShape& readyShape() const { return ready_; }
+  const Aabb& bounds() const { return bounds_; }
 
   mutable uint64_t seenVersion_ = 0;
   mutable ShapeFields seenFields_{};
   mutable Shape shape_;
+  mutable ReadyShape ready_;
   mutable Aabb bounds_;
 };
 

@@ -55,18 +55,18 @@ void PhysicsWorld::FindOverlaps(const World& world) {
   CloseGaps();
   live_.clear();
   bounds_.clear();
-  shapes_.clear();
+  const Transform::StillPass still;  // no game code runs until the events go out
   for (Handle h : colliders_) {
     auto* collider = static_cast<Collider*>(world.ComponentAt(h));
     if (!collider) continue;
+    collider->RefreshShape();
     live_.push_back(collider);
-    shapes_.push_back(collider->CachedShape());
-    bounds_.push_back(collider->CachedBounds());
+    bounds_.push_back(collider->bounds());
   }
   broadPhase_.FindPairs(bounds_, candidates_);
   current_.clear();
   for (const auto& [a, b] : candidates_) {
-    if (!Overlaps(shapes_[a], shapes_[b])) continue;
+    if (!Overlaps(live_[a]->readyShape(), live_[b]->readyShape())) continue;
     current_.push_back(MakeContactKey(live_[a]->handle().index, live_[b]->handle().index));
   }
   touching_ = current_.size();

@@ -33,7 +33,6 @@ class PhysicsWorld {
   std::vector<Handle> colliders_;  // registration order
   std::vector<Collider*> live_;
   std::vector<Aabb> bounds_;
-  std::vector<Shape> shapes_;
   std::vector<ColliderPair> candidates_;
   std::vector<ContactKey> current_, began_, ended_;
   std::vector<Handle> byId_;         // collider handle for each id (the handle's index)

@@ -10,14 +10,10 @@ namespace {
 constexpr float kAxisSlack = 1e-5f;
 
 // A box as centre, non-negative half extents and its three unit axes in world space (columns).
-struct Frame {
-  glm::vec3 center;
-  glm::vec3 half;
-  glm::mat3 axes;
-};
+using Frame = ReadyShape;
 
 Frame FrameOf(const Box& box) {
-  return {box.center, glm::abs(box.halfExtents), glm::mat3_cast(glm::normalize(box.rotation))};
+  return {true, box.center, 0.0f, glm::abs(box.halfExtents), glm::mat3_cast(glm::normalize(box.rotation))};
 }
 
 Aabb SphereBounds(const Sphere& sphere) {
@@ -40,11 +36,10 @@ bool SphereSphere(const Sphere& a, const Sphere& b) {
 
 // Closest point of the box to the centre, found in the box's own frame. The axes are
 // orthonormal, so distances there equal world distances.
-bool SphereBox(const Sphere& sphere, const Box& box) {
-  const Frame f = FrameOf(box);
-  const glm::vec3 local = glm::transpose(f.axes) * (sphere.center - f.center);
+bool SphereBox(glm::vec3 center, float radius, const Frame& f) {
+  const glm::vec3 local = glm::transpose(f.axes) * (center - f.center);
   const glm::vec3 gap = local - glm::clamp(local, -f.half, f.half);
-  const float r = std::abs(sphere.radius);
+  const float r = std::abs(radius);
   return glm::dot(gap, gap) <= r * r;
 }
 
@@ -98,18 +93,14 @@ bool EdgeAxesSeparate(const Frame& a, const Frame& b, const Relative& rel) {
   return false;
 }
 
-bool BoxBox(const Box& boxA, const Box& boxB) {
-  const Frame a = FrameOf(boxA);
-  const Frame b = FrameOf(boxB);
+bool BoxBox(const Frame& a, const Frame& b) {
   const Relative rel = RelativeOf(a, b);
   return !FaceAxesSeparate(a, b, rel) && !EdgeAxesSeparate(a, b, rel);
 }
 
-struct OverlapVisitor {
-  bool operator()(const Sphere& a, const Sphere& b) const { return SphereSphere(a, b); }
-  bool operator()(const Sphere& a, const Box& b) const { return SphereBox(a, b); }
-  bool operator()(const Box& a, const Sphere& b) const { return SphereBox(b, a); }
-  bool operator()(const Box& a, const Box& b) const { return BoxBox(a, b); }
+struct ReadyVisitor {
+  ReadyShape operator()(const Sphere& s) const { return {false, s.center, s.radius, glm::vec3(0.0f), glm::mat3(1.0f)}; }
+  ReadyShape operator()(const Box& b) const { return FrameOf(b); }
 };
 
 struct BoundsVisitor {
@@ -121,6 +112,15 @@ struct BoundsVisitor {
 
 Aabb BoundsOf(const Shape& shape) { return std::visit(BoundsVisitor{}, shape); }
 
-bool Overlaps(const Shape& a, const Shape& b) { return std::visit(OverlapVisitor{}, a, b); }
+ReadyShape MakeReady(const Shape& shape) { return std::visit(ReadyVisitor{}, shape); }
+
+bool Overlaps(const Shape& a, const Shape& b) { return Overlaps(MakeReady(a), MakeReady(b)); }
+
+bool Overlaps(const ReadyShape& a, const ReadyShape& b) {
+  if (!a.isBox && !b.isBox) return SphereSphere({a.center, a.radius}, {b.center, b.radius});
+  if (!a.isBox) return SphereBox(a.center, a.radius, b);
+  if (!b.isBox) return SphereBox(b.center, b.radius, a);
+  return BoxBox(a, b);
+}
 
 }  // namespace rp

@@ -27,6 +27,16 @@ struct Box {
 
 using Shape = std::variant<Sphere, Box>;
 
+// A shape made ready for many overlap tests: a box's axes are worked out once, not once a pair.
+struct ReadyShape {
+  bool isBox = false;
+  glm::vec3 center{0.0f};
+  float radius = 0.0f;   // a sphere's
+  glm::vec3 half{0.0f};  // a box's, non-negative
+  glm::mat3 axes{1.0f};  // a box's unit axes in world space (columns)
+};
+ReadyShape MakeReady(const Shape& shape);
+
 // Negative radii and extents count as their absolute value, and a rotation that is not unit
 // length is normalised first (a zero one means no rotation), so sloppy authoring data still
 // gives sensible answers.
@@ -35,6 +45,7 @@ Aabb BoundsOf(const Shape& shape);
 // Touching counts as overlapping. Box-box also reports overlap for boxes a float rounding
 // apart, so resting contacts do not flicker.
 bool Overlaps(const Shape& a, const Shape& b);
+bool Overlaps(const ReadyShape& a, const ReadyShape& b);
 
 // Inline and without short-circuits, because the broad phase runs it for every candidate pair
 // and the outcome is close to a coin flip, which branches predict badly.

@@ -15,15 +15,30 @@ float SafeDepth(float depth) {
   return depth < 0.0f ? -kSmallest : kSmallest;
 }
 
+// The cameras switched on, so that finding the main one, which happens many times a frame, looks
+// at them alone and not at every object.
+struct LiveCameras : EngineService {
+  std::vector<Camera*> cameras;
+};
+
+// Objects in the order they were made, then their components in order: the order of the lookup.
+bool SeenBefore(const Camera& a, const Camera& b) {
+  if (&a.object() != &b.object()) return a.object().creationOrder() < b.object().creationOrder();
+  return a.attachOrder() < b.attachOrder();
+}
+
 }  // namespace
+
+void Camera::OnEnabled() { engine().Service<LiveCameras>().cameras.push_back(this); }
+
+void Camera::OnDisabled() { std::erase(engine().Service<LiveCameras>().cameras, this); }
 
 Camera* Camera::Main(Engine& engine) {
   Camera* seen = nullptr;
-  for (const auto& object : engine.objects()) {
-    if (!object->activeInHierarchy() || !object->CompareTag("MainCamera")) continue;
-    for (const auto& c : object->components()) {
-      auto* camera = dynamic_cast<Camera*>(c.get());
-      if (camera && camera->IsActiveAndEnabled() && (!seen || camera->depth > seen->depth)) seen = camera;
+  for (Camera* camera : engine.Service<LiveCameras>().cameras) {
+    if (!camera->object().CompareTag("MainCamera")) continue;
+    if (!seen || camera->depth > seen->depth || (camera->depth == seen->depth && SeenBefore(*camera, *seen))) {
+      seen = camera;
     }
   }
   return seen;

@@ -33,6 +33,9 @@ class Camera : public Component {
   // one with the highest depth (the first of them on a tie); null when there is none.
   static Camera* Main(Engine& engine);
 
+  void OnEnabled() override;
+  void OnDisabled() override;
+
   glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
   // z of `screen` is the distance in front of the camera, along the view direction.
   glm::vec3 ScreenToWorldPoint(glm::vec3 screen) const;

@@ -19,6 +19,25 @@ struct Meter : Game {
   void Checkpoint() { gm().VisitPickUp += 5.0f; }
 };
 
+// Counts how often its object wakes it.
+struct EnableCounter : Component {
+  explicit EnableCounter(int& count) : count_(count) {}
+  void OnEnabled() override { ++count_; }
+  int& count_;
+};
+
+TEST(InvincibilityMeter, AnEmptyMeterLeavesItsHiddenBarAsleepAndAFilledOneWakesItOnce) {
+  Meter m;
+  int enables = 0;
+  m.gm().NotInvincibilityHUD->AddComponent<EnableCounter>(enables);
+  m.Frames(10);
+  EXPECT_EQ(enables, 0) << "hidden all along";
+  m.Checkpoint();
+  m.Frames(10);
+  EXPECT_EQ(enables, 1) << "shown at the checkpoint and kept";
+  EXPECT_TRUE(m.gm().NotInvincibilityHUD->activeSelf());
+}
+
 TEST(InvincibilityMeter, ASecondCheckpointFillsTheMeterOnlyIfItComesSoonEnough) {
   struct Case {
     int framesBetween;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/code_scenes.h"
 
 namespace rp {
@@ -29,6 +31,17 @@ class Recorder : public Component {
 };
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// Switches another component off and on from its own frame hook, once.
+class Switcher : public Component {
+ public:
+  Component* target = nullptr;
+  std::vector<bool> states;
+  void OnFrame() override {
+    for (bool on : states) target->SetEnabled(on);
+    states.clear();
+  }
+};
 
 TEST(EngineLifecycle, HooksRunInOrderAndHeldObjectsWakeTogether) {
   Engine engine;
@@ -62,6 +75,44 @@ TEST(EngineLifecycle, InactiveObjectsWaitForActivationAndDeactivationDisables) {
   parent->SetActive(false);
   engine.RunFrame(kFrame);
   EXPECT_EQ(journal, (std::vector<std::string>{"r:created", "r:enabled", "r:first", "r:frame", "r:disabled"}));
+}
+
+// The frame stage walks the live components in creation order; one switched on ahead of the walk
+// runs in that frame, one switched off ahead of it does not, and one behind it waits for the next.
+TEST(EngineLifecycle, AComponentSwitchedDuringTheFrameStageRunsWhenTheWalkReachesIt) {
+  struct Case {
+    const char* what;
+    bool ahead;
+    bool onAtStart;
+    std::vector<bool> states;
+    bool runsThisFrame;
+  };
+  const std::vector<Case> cases = {
+      {"switched on ahead", true, false, {true}, true},
+      {"switched off ahead", true, true, {false}, false},
+      {"off and on again ahead", true, true, {false, true}, true},
+      {"switched on behind", false, false, {true}, false},
+      {"switched off behind", false, true, {false}, true},
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    std::vector<std::string> journal;
+    SceneObject& o = engine.CreateObject("o");
+    Recorder* target = c.ahead ? nullptr : &o.AddComponent<Recorder>(journal, "t");
+    Switcher& switcher = o.AddComponent<Switcher>();
+    if (!target) target = &o.AddComponent<Recorder>(journal, "t");
+    engine.RunFrame(kFrame);  // every first frame has run
+    target->SetEnabled(c.onAtStart);
+    switcher.target = target;
+    switcher.states = c.states;
+    journal.clear();
+    engine.RunFrame(kFrame);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "t:frame"), c.runsThisFrame ? 1 : 0) << c.what;
+    journal.clear();
+    engine.RunFrame(kFrame);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "t:frame"), c.states.back() ? 1 : 0)
+        << c.what << ", the frame after";
+  }
 }
 
 TEST(EngineLifecycle, RemovalWaitsForTheEndOfTheFrameAndHandlesThenReadMissing) {

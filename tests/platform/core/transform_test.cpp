@@ -19,6 +19,14 @@ glm::mat4 Expected(const Transform& t) {
   return t.parent() ? Expected(*t.parent()) * local : local;
 }
 
+glm::quat ExpectedRotation(const Transform& t) {
+  return t.parent() ? ExpectedRotation(*t.parent()) * t.localRotation : t.localRotation;
+}
+
+glm::vec3 ExpectedScale(const Transform& t) {
+  return t.parent() ? ExpectedScale(*t.parent()) * t.localScale : t.localScale;
+}
+
 void ExpectNear(const glm::mat4& a, const glm::mat4& b, const char* what) {
   for (int c = 0; c < 4; ++c) {
     for (int r = 0; r < 4; ++r) EXPECT_NEAR(a[c][r], b[c][r], 1e-5f) << what << " [" << c << "][" << r << "]";
@@ -72,9 +80,33 @@ TEST(Transform, TheKeptWorldMatrixFollowsEveryChangeAboveAndAtTheObject) {
     version = t.WorldVersion();
     EXPECT_EQ(t.WorldVersion(), version) << "asking again after " << c.what;
     for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(t.position()[axis], before[3][axis], 1e-4f) << c.what;
+    EXPECT_LT(glm::length(t.rotation() - ExpectedRotation(t)), 1e-5f) << c.what;
+    EXPECT_LT(glm::length(t.lossyScale() - ExpectedScale(t)), 1e-5f) << c.what;
   }
   middle.transform().localPosition = {9, 9, 9};  // no longer above the leaf
   EXPECT_EQ(t.WorldVersion(), version) << "a former parent's move";
+}
+
+// A still pass trusts what it checked; a change after it ends shows, in the next pass too.
+TEST(Transform, AChangeAfterAStillPassShowsInTheNextOne) {
+  Engine engine;
+  SceneObject& parent = engine.CreateObject("parent");
+  SceneObject& child = engine.CreateObject("child", &parent);
+  const Transform& t = child.transform();
+  uint64_t version = 0;
+  {
+    const Transform::StillPass still;
+    version = t.WorldVersion();
+    EXPECT_EQ(t.WorldVersion(), version);
+  }
+  parent.transform().localPosition = {0, 2, 0};
+  parent.transform().localScale = {3, 3, 3};
+  {
+    const Transform::StillPass still;
+    EXPECT_NE(t.WorldVersion(), version);
+    EXPECT_EQ(t.position(), glm::vec3(0, 2, 0));
+    EXPECT_EQ(t.lossyScale(), glm::vec3(3, 3, 3));
+  }
 }
 
 }  // namespace

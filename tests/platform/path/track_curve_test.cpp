@@ -249,6 +249,24 @@ TEST(TrackCurveLoop, JoinIsSeamless) {
             0.99999f);
 }
 
+// Lookups start from where the last one landed; whatever came before, each answer is the one a
+// curve asked for the first time gives.
+TEST(TrackCurveLookup, AnswersDoNotDependOnThePreviousQuery) {
+  const TrackCurve walked = Built(Hills(), false);
+  const float length = walked.Length();
+  std::vector<float> distances;
+  for (float d = 0.0f; d < 3.0f; d += 0.03f) distances.push_back(d);  // rolling forward
+  for (float d : {length * 0.9f, length * 0.2f, 0.0f, length, length + 4.0f, -2.0f, 2.999f, 3.0f, 3.001f}) {
+    distances.push_back(d);  // jumps both ways, the ends and beyond them
+  }
+  for (float d = length; d > length - 2.0f; d -= 0.04f) distances.push_back(d);  // rolling back
+  for (float d : distances) {
+    const TrackCurve fresh = Built(Hills(), false);
+    EXPECT_EQ(walked.PositionAt(d, EndBehaviour::Stop), fresh.PositionAt(d, EndBehaviour::Stop)) << d;
+    EXPECT_EQ(walked.OrientationAt(d, EndBehaviour::Stop), fresh.OrientationAt(d, EndBehaviour::Stop)) << d;
+  }
+}
+
 TEST(TrackCurveNearest, RoundTripsDistances) {
   for (bool closed : {false, true}) {
     const TrackCurve curve = Built(closed ? Lap() : Hills(), closed);
