@@ -39,6 +39,7 @@ const std::vector<Mesh>* MeshRenderer::RoadChunks() {
     road_.points = path->points();
     road_.closed = path->IsClosed();
     road_.chunks = SplitIntoChunks(BuildRoad(*path), kRoadChunkTriangles);
+    road_.bounds = BuildBoundsTree(road_.chunks);
   }
   return &road_.chunks;
 }

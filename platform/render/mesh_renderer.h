@@ -13,7 +13,7 @@ namespace rp {
 
 // Draws a mesh built in code ("sphere", "box", ...) while enabled, tinted by its material's
 // "_BaseColor" (by `color` when it has no material).
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
  public:
   std::string mesh = "box";
   Color color;
@@ -30,6 +30,8 @@ class MeshRenderer : public Component {
   // of their own. Built when the renderer is enabled, so a long road is ready before its first
   // frame, and again whenever the path's points change. Null without a path.
   const std::vector<Mesh>* RoadChunks();
+  // Spheres round the chunks, valid after RoadChunks gave them.
+  const BoundsTree& RoadBounds() const { return road_.bounds; }
   void OnEnabled() override;
 
   static void Describe(Describer<MeshRenderer>& d) {
@@ -48,6 +50,7 @@ class MeshRenderer : public Component {
     bool closed = false;
     std::vector<glm::vec3> points;  // the path's points the chunks were built from
     std::vector<Mesh> chunks;
+    BoundsTree bounds;
   };
   Road road_;
 };
