@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <typeinfo>
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -155,8 +156,14 @@ void SceneRenderer::Collect(Engine& engine) {
     if (!object->activeInHierarchy()) continue;
     for (const auto& component : object->components()) {
       if (!component->IsActiveAndEnabled()) continue;
-      if (auto* renderer = dynamic_cast<MeshRenderer*>(component.get())) AddRenderer(*renderer);
-      if (auto* system = dynamic_cast<ParticleSystem*>(component.get())) AddParticles(*system, effects++);
+      // By exact type (both are final): a dynamic_cast that fails, as it does for most
+      // components, walks the class tree.
+      const std::type_info& type = typeid(*component);
+      if (type == typeid(MeshRenderer)) {
+        AddRenderer(static_cast<MeshRenderer&>(*component));
+      } else if (type == typeid(ParticleSystem)) {
+        AddParticles(static_cast<ParticleSystem&>(*component), effects++);
+      }
     }
   }
 }
@@ -167,7 +174,10 @@ void SceneRenderer::AddRenderer(MeshRenderer& renderer) {
     // A road is built in world space already, in pieces that are each passed over out of view.
     const std::vector<Mesh>* chunks = renderer.RoadChunks();
     if (!chunks) return WarnOnce(renderer, "needs a TrackPath on the same object");
-    for (const Mesh& chunk : *chunks) AddMesh(chunk, glm::mat4(1.0f), color);
+    const BoundsTree& bounds = renderer.RoadBounds();
+    if (bounds.levels.empty()) return;
+    for (size_t i = 0; i < bounds.levels.back().size(); ++i)
+      AddChunks(*chunks, bounds, bounds.levels.size() - 1, i, color);
     return;
   }
   const Mesh* mesh = BuiltInMesh(renderer.mesh);
@@ -185,13 +195,28 @@ void SceneRenderer::WarnOnce(MeshRenderer& renderer, const char* problem) {
 // Whether any of the mesh's bounding sphere may be in view: out beyond the near or far plane or one
 // side of the view, it is not.
 bool SceneRenderer::InView(const Mesh& mesh, const glm::mat4& modelToWorld) const {
-  const glm::vec3 c = view_.worldToCamera * modelToWorld * glm::vec4(mesh.boundsCentre, 1.0f);
-  const float r = mesh.boundsRadius * LargestScale(modelToWorld);
+  const glm::vec3 c = view_.worldToCamera * (modelToWorld * glm::vec4(mesh.boundsCentre, 1.0f));
+  return SphereInView(c, mesh.boundsRadius * LargestScale(modelToWorld));
+}
+
+bool SceneRenderer::SphereInView(glm::vec3 c, float r) const {
   if (!Finite(c) || !std::isfinite(r)) return true;  // left to the per-triangle checks
   if (c.z + r < view_.nearPlane || c.z - r > view_.farPlane) return false;
   // Each side plane through the eye, e.g. x = half.x * z, with its outward normal of unit length.
   const float sx = std::sqrt(1.0f + view_.half.x * view_.half.x), sy = std::sqrt(1.0f + view_.half.y * view_.half.y);
   return std::abs(c.x) - view_.half.x * c.z <= r * sx && std::abs(c.y) - view_.half.y * c.z <= r * sy;
+}
+
+// The road's chunks under one sphere of its bounds tree, passed over together when it is out of view.
+void SceneRenderer::AddChunks(const std::vector<Mesh>& chunks, const BoundsTree& bounds, size_t level, size_t index,
+                              Color color) {
+  const BoundsTree::Sphere& sphere = bounds.levels[level][index];
+  if (!SphereInView(view_.worldToCamera * glm::vec4(sphere.centre, 1.0f), sphere.radius)) return;
+  if (level == 0) return AddMesh(chunks[index], glm::mat4(1.0f), color);
+  const size_t below = bounds.levels[level - 1].size();
+  for (size_t i = index * BoundsTree::kSpan; i < std::min(below, (index + 1) * BoundsTree::kSpan); ++i) {
+    AddChunks(chunks, bounds, level - 1, i, color);
+  }
 }
 
 void SceneRenderer::AddMesh(const Mesh& mesh, const glm::mat4& modelToWorld, Color color) {

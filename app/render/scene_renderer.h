@@ -57,6 +57,8 @@ class SceneRenderer {
   void AddRenderer(MeshRenderer& renderer);
   void WarnOnce(MeshRenderer& renderer, const char* problem);
   bool InView(const Mesh& mesh, const glm::mat4& modelToWorld) const;
+  bool SphereInView(glm::vec3 cameraCentre, float radius) const;
+  void AddChunks(const std::vector<Mesh>& chunks, const BoundsTree& bounds, size_t level, size_t index, Color color);
   void AddMesh(const Mesh& mesh, const glm::mat4& modelToWorld, Color color);
   void AddFace(const glm::vec3 (&corners)[3], SDL_Color color);
   SDL_Color Fogged(SDL_Color color, float depth) const;

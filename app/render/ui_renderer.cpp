@@ -78,8 +78,6 @@ bool IsCount(std::string_view text) {
 
 Rgba8 ToRgba(SDL_Color c) { return {c.r, c.g, c.b, c.a}; }
 
-glm::vec2 At(const SDL_Vertex& v) { return {v.position.x, v.position.y}; }
-
 PixelTarget TargetOf(SDL_Surface* surface) {
   const SDL_PixelFormat& f = *surface->format;
   return {static_cast<uint32_t*>(surface->pixels),
@@ -102,8 +100,8 @@ void OneRunPerCharacter(std::string_view text, const TextStyle& style, std::vect
 // Draws one frame of the interface with the cache's fonts and scratch lists.
 class UiPainter {
  public:
-  UiPainter(Engine& engine, SDL_Renderer* renderer, UiDrawCache& cache, SpanRasteriser* raster)
-      : engine_(engine), renderer_(renderer), cache_(cache), raster_(raster), mapping_(Mapping::Of(renderer)) {}
+  UiPainter(Engine& engine, SDL_Renderer* renderer, UiDrawCache& cache, const PixelTarget* pixels)
+      : engine_(engine), renderer_(renderer), cache_(cache), pixels_(pixels), mapping_(Mapping::Of(renderer)) {}
 
   void DrawAll() {
     Uint8 r, g, b, a;
@@ -112,7 +110,16 @@ class UiPainter {
     SDL_GetRenderDrawBlendMode(renderer_, &blend);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Collect();
-    for (UiElement* element : cache_.elements_) Draw(*element);
+    for (UiElement* element : cache_.elements_) {
+      if (!pixels_) {
+        Draw(*element);
+        continue;
+      }
+      cache_.sprites_.Begin();
+      Draw(*element);
+      cache_.sprites_.End(element, *pixels_);
+    }
+    if (pixels_) cache_.sprites_.EndFrame();
     SDL_SetRenderDrawBlendMode(renderer_, blend);
     SDL_SetRenderDrawColor(renderer_, r, g, b, a);
   }
@@ -148,15 +155,8 @@ class UiPainter {
 
   void Geometry(const std::vector<SDL_Vertex>& vertices) {
     if (vertices.empty()) return;
-    if (!raster_) {
-      SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
-      return;
-    }
-    for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
-      const SDL_Vertex* v = &vertices[i];
-      raster_->FillShadedTriangle(At(v[0]), At(v[1]), At(v[2]), ToRgba(v[0].color), ToRgba(v[1].color),
-                                  ToRgba(v[2].color));
-    }
+    if (pixels_) return cache_.sprites_.Triangles(vertices);
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
   }
 
   void DrawShadow(const Image& image, const SDL_FRect& rect) {
@@ -213,10 +213,10 @@ class UiPainter {
   void FillRect(const SDL_FRect& rect, const Color& color) {
     if (!(rect.w > 0.0f && rect.h > 0.0f)) return;
     const SDL_Color c = ToSdl(color);
-    if (raster_) {
+    if (pixels_) {
       // Whole pixels, cut the way SDL cuts a rectangle it fills.
       const int left = static_cast<int>(rect.x), top = static_cast<int>(rect.y);
-      raster_->FillRect(left, top, left + static_cast<int>(rect.w), top + static_cast<int>(rect.h), ToRgba(c));
+      cache_.sprites_.Rect(left, top, left + static_cast<int>(rect.w), top + static_cast<int>(rect.h), ToRgba(c));
       return;
     }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -291,10 +291,10 @@ class UiPainter {
   }
 
   void CopyText(const TextTexture& t, const SDL_FRect& target, SDL_Color c) {
-    if (raster_ && t.surface) {
+    if (pixels_) {
       const int left = static_cast<int>(target.x), top = static_cast<int>(target.y);
-      raster_->CopyTinted(TargetOf(t.surface), left, top, static_cast<int>(target.w), static_cast<int>(target.h),
-                          ToRgba(c));
+      cache_.sprites_.Copy(t.surface, cache_.text_.evictions(), left, top, static_cast<int>(target.w),
+                           static_cast<int>(target.h), ToRgba(c));
       return;
     }
     SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
@@ -305,7 +305,7 @@ class UiPainter {
   Engine& engine_;
   SDL_Renderer* renderer_;
   UiDrawCache& cache_;
-  SpanRasteriser* raster_;
+  const PixelTarget* pixels_;  // the picture in memory drawn into; null for SDL's drawing
   Mapping mapping_;
 };
 
@@ -318,8 +318,8 @@ void DrawUi(Engine& engine, SDL_Renderer* renderer, UiDrawCache& cache, SDL_Surf
   // What SDL has queued for the picture goes in first, so ours lands on top of it.
   SDL_RenderFlush(renderer);
   if (SDL_MUSTLOCK(pixels) && SDL_LockSurface(pixels) != 0) return;
-  SpanRasteriser raster(TargetOf(pixels));
-  UiPainter(engine, renderer, cache, &raster).DrawAll();
+  const PixelTarget target = TargetOf(pixels);
+  UiPainter(engine, renderer, cache, &target).DrawAll();
   if (SDL_MUSTLOCK(pixels)) SDL_UnlockSurface(pixels);
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/render/text/rich_text.h"
 #include "app/render/text/text_cache.h"
+#include "app/render/ui_sprites.h"
 
 namespace rp {
 
@@ -16,8 +17,9 @@ class UiElement;
 inline constexpr const char* kUiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline constexpr const char* kUiBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-// What drawing the interface keeps between frames: the fonts, the rendered text and scratch lists,
-// so a frame whose texts did not change allocates nothing. A missing font leaves text out (with one
+// What drawing the interface keeps between frames: the fonts, the rendered text, each element's
+// pixels when drawing into memory, and scratch lists, so a frame whose texts did not change
+// allocates nothing. A missing font leaves text out (with one
 // warning in the engine log) and the rest is still drawn. One cache per renderer; destroy it first.
 class UiDrawCache {
  public:
@@ -25,6 +27,7 @@ class UiDrawCache {
                        size_t textCapacity = TextCache::kDefaultCapacity);
 
   TextCache& text() { return text_; }
+  const UiSprites& sprites() const { return sprites_; }
 
  private:
   friend class UiPainter;
@@ -33,6 +36,7 @@ class UiDrawCache {
   std::vector<UiElement*> elements_;
   std::vector<TextRun> runs_;
   std::vector<SDL_Vertex> vertices_;
+  UiSprites sprites_;
 };
 
 // Draws the user interface on top of the scene: every active UI element in creation order (later on top),

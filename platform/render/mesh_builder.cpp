@@ -255,4 +255,38 @@ std::vector<Mesh> SplitIntoChunks(const Mesh& mesh, size_t triangles) {
   return chunks;
 }
 
+namespace {
+
+// A sphere round the given ones: centred in their box, reaching the far side of each.
+BoundsTree::Sphere Enclosing(const BoundsTree::Sphere* first, size_t count) {
+  glm::vec3 low = first->centre - first->radius, high = first->centre + first->radius;
+  for (size_t i = 1; i < count; ++i) {
+    low = glm::min(low, first[i].centre - first[i].radius);
+    high = glm::max(high, first[i].centre + first[i].radius);
+  }
+  BoundsTree::Sphere out{0.5f * (low + high), 0.0f};
+  for (size_t i = 0; i < count; ++i) {
+    out.radius = std::max(out.radius, glm::length(first[i].centre - out.centre) + first[i].radius);
+  }
+  return out;
+}
+
+}  // namespace
+
+BoundsTree BuildBoundsTree(const std::vector<Mesh>& meshes) {
+  BoundsTree tree;
+  if (meshes.empty()) return tree;
+  auto& leaves = tree.levels.emplace_back();
+  for (const Mesh& mesh : meshes) leaves.push_back({mesh.boundsCentre, mesh.boundsRadius});
+  while (tree.levels.back().size() > BoundsTree::kSpan) {
+    const std::vector<BoundsTree::Sphere>& below = tree.levels.back();
+    std::vector<BoundsTree::Sphere> level;
+    for (size_t i = 0; i < below.size(); i += BoundsTree::kSpan) {
+      level.push_back(Enclosing(&below[i], std::min(BoundsTree::kSpan, below.size() - i)));
+    }
+    tree.levels.push_back(std::move(level));
+  }
+  return tree;
+}
+
 }  // namespace rp

@@ -49,4 +49,19 @@ Mesh BuildRoad(const TrackPath& path, const RoadShape& shape = {});
 // its own bounds: a long road built in order along its path is drawn only where it is in view.
 std::vector<Mesh> SplitIntoChunks(const Mesh& mesh, size_t triangles);
 
+// Spheres round runs of neighbouring meshes, in levels: level 0 holds each mesh's own sphere and
+// each higher level one sphere round every kSpan of the level below, up to a top of at most
+// kSpan. Pieces of a long road lie in order along it, so a view passes over all that is out of
+// sight at the top and looks at each piece only near what it sees.
+struct BoundsTree {
+  static constexpr size_t kSpan = 16;
+  struct Sphere {
+    glm::vec3 centre{0.0f};
+    float radius = 0.0f;
+  };
+  std::vector<std::vector<Sphere>> levels;
+};
+
+BoundsTree BuildBoundsTree(const std::vector<Mesh>& meshes);
+
 }  // namespace rp

@@ -37,28 +37,31 @@ namespace {
 // is out of view, large enough that a shipped level has a few dozen.
 constexpr size_t kRoadChunkTriangles = 96;
 
-std::shared_ptr<const std::vector<Mesh>> BuildRoadChunks(const TrackPath& path) {
-  return std::make_shared<const std::vector<Mesh>>(SplitIntoChunks(BuildRoad(path), kRoadChunkTriangles));
+std::shared_ptr<const RoadPieces> BuildRoadPieces(const TrackPath& path) {
+  auto pieces = std::make_shared<RoadPieces>();
+  pieces->chunks = SplitIntoChunks(BuildRoad(path), kRoadChunkTriangles);
+  pieces->bounds = BuildBoundsTree(pieces->chunks);
+  return pieces;
 }
 
 // The road pieces of the curves asked for last, so a level loaded again finds its road built.
-class RoadPieces : public EngineService {
+class RecentRoads : public EngineService {
  public:
-  std::shared_ptr<const std::vector<Mesh>> For(const TrackPath& path, const std::shared_ptr<const TrackCurve>& curve) {
+  std::shared_ptr<const RoadPieces> For(const TrackPath& path, const std::shared_ptr<const TrackCurve>& curve) {
     const auto same = [&](const Entry& e) { return e.curve == curve; };
     if (auto it = std::find_if(recent_.begin(), recent_.end(), same); it != recent_.end()) {
       std::rotate(it, it + 1, recent_.end());
-      return recent_.back().chunks;
+      return recent_.back().pieces;
     }
     if (recent_.size() == BakedCurves::kKept) recent_.erase(recent_.begin());
-    recent_.push_back({curve, BuildRoadChunks(path)});
-    return recent_.back().chunks;
+    recent_.push_back({curve, BuildRoadPieces(path)});
+    return recent_.back().pieces;
   }
 
  private:
   struct Entry {
     std::shared_ptr<const TrackCurve> curve;  // held, so no other curve can take its address
-    std::shared_ptr<const std::vector<Mesh>> chunks;
+    std::shared_ptr<const RoadPieces> pieces;
   };
   std::vector<Entry> recent_;  // the one asked for last at the back
 };
@@ -74,12 +77,14 @@ const std::vector<Mesh>* MeshRenderer::RoadChunks() {
   const TrackPath* path = object().Find<TrackPath>();
   if (!path) return nullptr;
   std::shared_ptr<const TrackCurve> curve = path->SharedCurve();
-  if (curve != road_.curve || !road_.chunks) {
+  if (curve != road_.curve || !road_.pieces) {
     Engine* engine = object().world().engine();
-    road_.chunks = engine ? engine->Service<RoadPieces>().For(*path, curve) : BuildRoadChunks(*path);
+    road_.pieces = engine ? engine->Service<RecentRoads>().For(*path, curve) : BuildRoadPieces(*path);
     road_.curve = std::move(curve);
   }
-  return road_.chunks.get();
+  return &road_.pieces->chunks;
 }
+
+const BoundsTree& MeshRenderer::RoadBounds() const { return road_.pieces->bounds; }
 
 }  // namespace rp

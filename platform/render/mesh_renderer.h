@@ -13,9 +13,15 @@
 
 namespace rp {
 
+// A road's pieces and the spheres round them, shared by the renderers of one curve.
+struct RoadPieces {
+  std::vector<Mesh> chunks;
+  BoundsTree bounds;
+};
+
 // Draws a mesh built in code ("sphere", "box", ...) while enabled, tinted by its material's
 // "_BaseColor" (by `color` when it has no material).
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
  public:
   std::string mesh = "box";
   Color color;
@@ -36,6 +42,8 @@ class MeshRenderer : public Component {
   // frame, and again whenever the path's points change; renderers of the same curve (the same
   // level loaded again) share the pieces. Null without a path.
   const std::vector<Mesh>* RoadChunks();
+  // Spheres round the chunks, valid after RoadChunks gave them.
+  const BoundsTree& RoadBounds() const;
   void OnEnabled() override;
 
   static void Describe(Describer<MeshRenderer>& d) {
@@ -51,8 +59,8 @@ class MeshRenderer : public Component {
   MaterialRef own_;    // the copy material() made, while it is still the one in use
   MaterialRef spare_;  // room for the next copy, from PrepareOwnMaterial
   struct Road {
-    std::shared_ptr<const TrackCurve> curve;  // the path's curve the chunks were built from
-    std::shared_ptr<const std::vector<Mesh>> chunks;
+    std::shared_ptr<const TrackCurve> curve;  // the path's curve the pieces were built from
+    std::shared_ptr<const RoadPieces> pieces;
   };
   Road road_;
 };

@@ -9,7 +9,7 @@ namespace rp {
 // A burst of particles that plays when its object is shown (the death, near-miss and shatter
 // effects): enabling it starts a play of `duration` seconds of game time, again from the start
 // each time a pooled copy is handed out.
-class ParticleSystem : public Component {
+class ParticleSystem final : public Component {
  public:
   float duration = 1.0f;
   Color startColor;

@@ -90,6 +90,19 @@ bool Snap(glm::vec2 p, Point& out) {
   return mix(c.r, t.redShift) | mix(c.g, t.greenShift) | mix(c.b, t.blueShift) | (alpha << t.alphaShift);
 }
 
+// One pixel over another whose colour is multiplied by its alpha: each 8-bit channel, alpha
+// included, becomes src + dst * (1 - src alpha), whatever the channel order; two channels at a
+// time, in the upper and lower half of a word. A premultiplied colour is never above its alpha,
+// so no channel overflows; under a clear pixel (all zero) the result is dst exactly.
+[[gnu::always_inline]] inline uint32_t Over(uint32_t dst, uint32_t src, uint32_t keep) {
+  constexpr uint32_t kLow = 0x00ff00ffu, kRound = 0x00800080u;
+  uint32_t even = (dst & kLow) * keep + kRound;
+  even = ((even + ((even >> 8) & kLow)) >> 8) & kLow;
+  uint32_t odd = ((dst >> 8) & kLow) * keep + kRound;
+  odd = (odd + ((odd >> 8) & kLow)) & ~kLow;
+  return src + even + odd;
+}
+
 }  // namespace
 
 SpanRasteriser::SpanRasteriser(const PixelTarget& target) : target_(target) {
@@ -197,6 +210,19 @@ void SpanRasteriser::CopyTinted(const PixelTarget& source, int left, int top, in
       const uint32_t a = alpha * tint.a + 127;
       to[x] = Blend(to[x], {tint.r, tint.g, tint.b, static_cast<uint8_t>((a + (a >> 8)) >> 8)}, target_);
     }
+  }
+}
+
+void SpanRasteriser::DrawPremultiplied(const PixelTarget& source, int left, int top) {
+  const int x0 = std::max(left, left_), x1 = std::min(left + source.width, right_);
+  const int y0 = std::max(top, top_), y1 = std::min(top + source.height, bottom_);
+  const uint32_t alphaShift = static_cast<uint32_t>(source.alphaShift);
+  for (int y = y0; y < y1; ++y) {
+    const uint32_t* from = source.pixels + static_cast<ptrdiff_t>(y - top) * source.pitch - left;
+    uint32_t* to = target_.pixels + static_cast<ptrdiff_t>(y) * target_.pitch;
+    // Without a branch the loop runs several pixels at a time; Over leaves a pixel under a clear
+    // one as it is and puts an opaque one in place exactly.
+    for (int x = x0; x < x1; ++x) to[x] = Over(to[x], from[x], 255 - ((from[x] >> alphaShift) & 0xffu));
   }
 }
 

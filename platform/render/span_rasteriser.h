@@ -37,6 +37,10 @@ class SpanRasteriser {
   // A picture's alpha, tinted with `tint`, blended over [left, left + width) x [top, top + height);
   // the picture is stretched to that size by taking the nearest pixel.
   void CopyTinted(const PixelTarget& source, int left, int top, int width, int height, Rgba8 tint);
+  // A picture whose colours are already multiplied by its alpha, in this picture's channel order,
+  // laid over it with its top-left pixel at (left, top): see-through pixels blend, opaque ones are
+  // copied and clear ones left out.
+  void DrawPremultiplied(const PixelTarget& source, int left, int top);
 
  private:
   void FillSpan(int row, int from, int to, Rgba8 color, uint32_t packed);

@@ -99,11 +99,13 @@ void TextCache::EvictOldest() {
   if (oldest == entries_.end()) return;
   Release(oldest->second.texture);
   entries_.erase(oldest);
+  ++evictions_;
 }
 
 void TextCache::Clear() {
   for (auto& [key, entry] : entries_) Release(entry.texture);
   entries_.clear();
+  ++evictions_;
 }
 
 }  // namespace rp

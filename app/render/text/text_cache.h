@@ -49,6 +49,8 @@ class TextCache {
   size_t size() const { return entries_.size(); }
   // How many textures were rendered since the cache was made.
   uint64_t renders() const { return renders_; }
+  // How many textures were let go to make room: until this changes, a texture's pixels stay as they are.
+  uint64_t evictions() const { return evictions_; }
 
  private:
   struct Key {
@@ -94,6 +96,7 @@ class TextCache {
   std::unordered_map<Key, Entry, KeyHash, KeyEqual> entries_;
   uint64_t clock_ = 0;
   uint64_t renders_ = 0;
+  uint64_t evictions_ = 0;
 };
 
 }  // namespace rp

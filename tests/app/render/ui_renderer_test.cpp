@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -436,6 +437,70 @@ TEST_F(TextDrawing, DrawingIntoThePixelsLooksAsSdlDrawsIt) {
     }
     EXPECT_GT(inked, 20000) << "every element is drawn";
     EXPECT_LT(differing, inked / 100) << "pixels far from SDL's drawing of the same interface";
+  }
+}
+
+std::vector<uint32_t> PixelsOf(const SoftwareTarget& target) {
+  const auto* first = static_cast<const uint32_t*>(target.surface()->pixels);
+  return {first, first + static_cast<size_t>(target.surface()->pitch / 4) * static_cast<size_t>(target.height())};
+}
+
+// Into the picture's pixels, an element that draws what it drew last frame is put back from the
+// pixels kept for it (also when it moved by whole pixels), and one that changed looks exactly as a
+// first drawing of it does.
+TEST_F(TextDrawing, AnUnchangedElementIsPutBackFromItsKeptPixelsAndAChangedOneLooksAsNew) {
+  Image& card = Picture("Card", {360, 400}, {400, 200}, {1, 1, 1, 0.8f});
+  card.cornerRadius = 40;
+  card.shadowColor = {0, 0, 1, 0.6f};
+  card.shadowOffset = {0, 30};
+  card.shadowSoftness = 20;
+  TextLabel& label = Label("Rolling 42", {360, 1000}, {600, 120}, 64, {1, 1, 0, 0.9f});
+  SoftwareTarget warm(360, 640), fresh(360, 640);
+  UiDrawCache kept;
+  const auto draw = [&](SoftwareTarget& into, UiDrawCache& with) {
+    into.Clear();
+    SDL_RenderFlush(into.renderer());
+    DrawUi(engine, into.renderer(), with, into.surface());
+  };
+  draw(warm, kept);
+  const uint64_t first = kept.sprites().redraws();
+  EXPECT_EQ(first, 2u);
+  std::vector<uint32_t> before = PixelsOf(warm);
+  draw(warm, kept);
+  EXPECT_EQ(kept.sprites().redraws(), first) << "nothing changed";
+  EXPECT_TRUE(PixelsOf(warm) == before);
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    uint64_t redraws;
+  };
+  const Case cases[] = {
+      {"moved by whole pixels", [&] { card.transform().localPosition += glm::vec3(4, -2, 0); }, 0},
+      {"moved by part of a pixel", [&] { card.transform().localPosition.x += 0.5f; }, 1},
+      {"recoloured",
+       [&] {
+         card.color = {1, 0, 0, 0.8f};
+       },
+       1},
+      {"resized", [&] { card.size.x += 10; }, 1},
+      {"new text", [&] { label.text = "Rolling 43"; }, 1},
+      {"new text colour",
+       [&] {
+         label.color = {0, 1, 1, 1};
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    const uint64_t redraws = kept.sprites().redraws();
+    c.apply();
+    draw(warm, kept);
+    UiDrawCache own;
+    draw(fresh, own);
+    EXPECT_EQ(kept.sprites().redraws() - redraws, c.redraws);
+    EXPECT_TRUE(PixelsOf(warm) == PixelsOf(fresh)) << "differs from a first drawing";
+    EXPECT_FALSE(PixelsOf(warm) == before) << "the change shows";
+    before = PixelsOf(warm);
   }
 }
 

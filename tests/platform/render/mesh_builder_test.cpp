@@ -202,5 +202,29 @@ TEST_F(RoadFixture, SplitsIntoPiecesThatTogetherAreTheWholeRoad) {
   EXPECT_TRUE(SplitIntoChunks(Mesh{}, 10).empty());
 }
 
+// Each sphere of a bounds tree holds the spheres of the run of pieces below it, every piece is
+// under exactly one top sphere, and the top is small.
+TEST_F(RoadFixture, BoundsTreeSpheresHoldThePiecesBelowThem) {
+  path.SetShape({{0, 0, 0}, {0, 0, 100}, {40, 2, 200}, {-40, 4, 300}, {0, 4, 400}}, false);
+  const Mesh road = BuildRoad(path, shape);
+  for (size_t size : {1, 12, 96, 100000}) {
+    const std::vector<Mesh> chunks = SplitIntoChunks(road, size);
+    const BoundsTree tree = BuildBoundsTree(chunks);
+    ASSERT_FALSE(tree.levels.empty());
+    ASSERT_EQ(tree.levels[0].size(), chunks.size()) << size;
+    EXPECT_LE(tree.levels.back().size(), BoundsTree::kSpan) << size;
+    for (size_t level = 1; level < tree.levels.size(); ++level) {
+      const auto& below = tree.levels[level - 1];
+      ASSERT_EQ(tree.levels[level].size(), (below.size() + BoundsTree::kSpan - 1) / BoundsTree::kSpan);
+      for (size_t i = 0; i < below.size(); ++i) {
+        const BoundsTree::Sphere& parent = tree.levels[level][i / BoundsTree::kSpan];
+        EXPECT_LE(glm::length(below[i].centre - parent.centre) + below[i].radius, parent.radius * 1.0001f)
+            << "level " << level << ", sphere " << i;
+      }
+    }
+  }
+  EXPECT_TRUE(BuildBoundsTree({}).levels.empty());
+}
+
 }  // namespace
 }  // namespace rp

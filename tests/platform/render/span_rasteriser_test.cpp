@@ -216,5 +216,38 @@ TEST(SpanRasteriser, CopyTintedStretchesAPicturesAlphaInTheTint) {
   EXPECT_EQ(picture.At(7, 0), 0xff000000u) << "beyond the clip";
 }
 
+// Shapes drawn over nothing and then laid over a background look as the same shapes drawn over
+// it in turn; clear pixels leave it exactly as it was, opaque ones replace it exactly.
+TEST(SpanRasteriser, APremultipliedPictureLaidOverLooksAsItsShapesDrawnInTurn) {
+  const auto shapes = [](SpanRasteriser& raster, int dx, int dy) {
+    raster.FillRect(dx + 0, dy + 0, dx + 4, dy + 3, {255, 0, 0, 255});
+    raster.FillRect(dx + 2, dy + 1, dx + 6, dy + 5, {10, 200, 90, 100});
+    raster.FillTriangle({dx + 0.0f, dy + 4.0f}, {dx + 3.0f, dy + 4.0f}, {dx + 0.0f, dy + 6.0f}, {0, 0, 255, 170});
+  };
+  for (const uint32_t background : {0xff808080u, 0x40123456u, 0xffffffffu}) {
+    Picture direct(9, 9, background), sprite(6, 6), laid(9, 9, background);
+    SpanRasteriser toDirect(direct.Target()), toSprite(sprite.Target());
+    toDirect.SetClip(0, 0, 7, 9);
+    shapes(toDirect, 2, 3);
+    shapes(toSprite, 0, 0);
+    SpanRasteriser toLaid(laid.Target());
+    toLaid.SetClip(0, 0, 7, 9);
+    toLaid.DrawPremultiplied(sprite.Target(), 2, 3);
+    for (int y = 0; y < 9; ++y) {
+      for (int x = 0; x < 9; ++x) {
+        for (int shift = 0; shift < 32; shift += 8) {
+          EXPECT_NEAR(Channel(laid.At(x, y), shift), Channel(direct.At(x, y), shift), 1)
+              << x << ", " << y << " channel at " << shift;
+        }
+      }
+    }
+    EXPECT_EQ(laid.At(2, 3), 0xffff0000u) << "opaque, in place";
+    EXPECT_EQ(laid.At(6, 3), background) << "clear";
+    EXPECT_EQ(laid.At(7, 4), background) << "beyond the clip";
+    EXPECT_NE(laid.At(6, 4), background);
+    EXPECT_EQ(laid.At(1, 3), background) << "left of the picture laid over";
+  }
+}
+
 }  // namespace
 }  // namespace rp

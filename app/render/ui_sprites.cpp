@@ -1,0 +1,175 @@
+#include "app/render/ui_sprites.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rp {
+namespace {
+
+bool SameColor(Rgba8 a, Rgba8 b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+  return a.position.x == b.position.x && a.position.y == b.position.y && a.color.r == b.color.r &&
+         a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+}
+
+Rgba8 ToRgba(SDL_Color c) { return {c.r, c.g, c.b, c.a}; }
+
+glm::vec2 At(const SDL_Vertex& v) { return {v.position.x, v.position.y}; }
+
+// Far beyond any screen; a corner out there is clamped to it before it becomes a pixel bound.
+constexpr float kFarOut = 1 << 20;
+
+int FloorPixel(float v) { return static_cast<int>(std::floor(std::clamp(v, -kFarOut, kFarOut))); }
+int CeilPixel(float v) { return static_cast<int>(std::ceil(std::clamp(v, -kFarOut, kFarOut))); }
+
+}  // namespace
+
+bool UiSprites::Op::operator==(const Op& o) const {
+  return kind == o.kind && left == o.left && top == o.top && right == o.right && bottom == o.bottom &&
+         SameColor(color, o.color) && first == o.first && count == o.count && picture == o.picture &&
+         version == o.version;
+}
+
+void UiSprites::Begin() {
+  ops_.clear();
+  vertices_.clear();
+}
+
+// Triangles clear at every corner fill nothing and are left out, so they neither widen the
+// pixels kept nor cost a pass over them.
+void UiSprites::Triangles(const std::vector<SDL_Vertex>& vertices) {
+  const size_t first = vertices_.size();
+  for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
+    if (vertices[i].color.a == 0 && vertices[i + 1].color.a == 0 && vertices[i + 2].color.a == 0) continue;
+    vertices_.insert(vertices_.end(), vertices.begin() + static_cast<ptrdiff_t>(i),
+                     vertices.begin() + static_cast<ptrdiff_t>(i + 3));
+  }
+  if (vertices_.size() > first) {
+    ops_.push_back({Op::Kind::Triangles, 0, 0, 0, 0, {}, first, vertices_.size() - first, nullptr, 0});
+  }
+}
+
+void UiSprites::Rect(int left, int top, int right, int bottom, Rgba8 color) {
+  if (color.a == 0 || left >= right || top >= bottom) return;
+  ops_.push_back({Op::Kind::Rect, left, top, right, bottom, color, 0, 0, nullptr, 0});
+}
+
+void UiSprites::Copy(const SDL_Surface* picture, uint64_t version, int left, int top, int width, int height,
+                     Rgba8 tint) {
+  if (!picture || tint.a == 0 || width <= 0 || height <= 0) return;
+  ops_.push_back({Op::Kind::Copy, left, top, width, height, tint, 0, 0, picture, version});
+}
+
+// The pixels any op may touch, within the screen; false when there are none.
+bool UiSprites::Bounds(const PixelTarget& screen, SDL_Rect& box) const {
+  int left = screen.width, top = screen.height, right = 0, bottom = 0;
+  const auto grow = [&](int l, int t, int r, int b) {
+    left = std::min(left, l);
+    top = std::min(top, t);
+    right = std::max(right, r);
+    bottom = std::max(bottom, b);
+  };
+  for (const Op& op : ops_) {
+    if (op.kind == Op::Kind::Rect) grow(op.left, op.top, op.right, op.bottom);
+    if (op.kind == Op::Kind::Copy) grow(op.left, op.top, op.left + op.right, op.top + op.bottom);
+  }
+  for (const SDL_Vertex& v : vertices_) {
+    if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y)) continue;  // such a triangle is not filled
+    grow(FloorPixel(v.position.x), FloorPixel(v.position.y), CeilPixel(v.position.x) + 1, CeilPixel(v.position.y) + 1);
+  }
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, screen.width);
+  bottom = std::min(bottom, screen.height);
+  box = {left, top, right - left, bottom - top};
+  return left < right && top < bottom;
+}
+
+// Whole pixels keep every corner's place within its pixel exactly, so the shapes fill the same
+// pixels moved.
+void UiSprites::MoveBy(int dx, int dy) {
+  for (Op& op : ops_) {
+    if (op.kind == Op::Kind::Triangles) continue;
+    op.left += dx;
+    op.top += dy;
+    if (op.kind == Op::Kind::Rect) {
+      op.right += dx;
+      op.bottom += dy;
+    }
+  }
+  for (SDL_Vertex& v : vertices_) {
+    v.position.x += static_cast<float>(dx);
+    v.position.y += static_cast<float>(dy);
+  }
+}
+
+bool UiSprites::Same(const Sprite& sprite, const SDL_Rect& box) const {
+  return sprite.width == box.w && sprite.height == box.h && sprite.ops == ops_ &&
+         std::equal(sprite.vertices.begin(), sprite.vertices.end(), vertices_.begin(), vertices_.end(), SameVertex);
+}
+
+void UiSprites::Redraw(Sprite& sprite, const SDL_Rect& box, const PixelTarget& screen) {
+  ++redraws_;
+  sprite.ops = ops_;
+  sprite.vertices = vertices_;
+  sprite.width = box.w;
+  sprite.height = box.h;
+  // Grown by half again at least, so a bar that widens a little each frame seldom allocates.
+  const size_t area = static_cast<size_t>(box.w) * static_cast<size_t>(box.h);
+  if (area > sprite.pixels.capacity()) sprite.pixels.reserve(std::max(area, sprite.pixels.capacity() * 3 / 2));
+  sprite.pixels.assign(area, 0u);
+  PixelTarget own = screen;
+  own.pixels = sprite.pixels.data();
+  own.width = own.pitch = box.w;
+  own.height = box.h;
+  SpanRasteriser raster(own);
+  for (const Op& op : ops_) {
+    switch (op.kind) {
+      case Op::Kind::Rect: raster.FillRect(op.left, op.top, op.right, op.bottom, op.color); break;
+      case Op::Kind::Copy: {
+        const SDL_PixelFormat& f = *op.picture->format;
+        const PixelTarget picture{static_cast<uint32_t*>(op.picture->pixels),
+                                  op.picture->w,
+                                  op.picture->h,
+                                  op.picture->pitch / 4,
+                                  f.Rshift,
+                                  f.Gshift,
+                                  f.Bshift,
+                                  f.Ashift};
+        raster.CopyTinted(picture, op.left, op.top, op.right, op.bottom, op.color);
+        break;
+      }
+      case Op::Kind::Triangles:
+        for (size_t i = op.first; i < op.first + op.count; i += 3) {
+          const SDL_Vertex* v = &vertices_[i];
+          raster.FillShadedTriangle(At(v[0]), At(v[1]), At(v[2]), ToRgba(v[0].color), ToRgba(v[1].color),
+                                    ToRgba(v[2].color));
+        }
+        break;
+    }
+  }
+}
+
+void UiSprites::End(const void* element, const PixelTarget& screen) {
+  SDL_Rect box;
+  if (ops_.empty() || !Bounds(screen, box)) return;
+  MoveBy(-box.x, -box.y);
+  Sprite& sprite = kept_[element];
+  sprite.lastFrame = frame_;
+  if (!Same(sprite, box)) Redraw(sprite, box, screen);
+  PixelTarget own = screen;
+  own.pixels = sprite.pixels.data();
+  own.width = own.pitch = box.w;
+  own.height = box.h;
+  SpanRasteriser(screen).DrawPremultiplied(own, box.x, box.y);
+}
+
+void UiSprites::EndFrame() {
+  ++frame_;
+  for (auto at = kept_.begin(); at != kept_.end();) {
+    at = frame_ - at->second.lastFrame > kKeptFrames ? kept_.erase(at) : std::next(at);
+  }
+}
+
+}  // namespace rp
