@@ -158,7 +158,8 @@ void SceneRenderer::Collect(Engine& engine) {
       if (!component->IsActiveAndEnabled()) continue;
       // By exact type (both are final): a dynamic_cast that fails, as it does for most
       // components, walks the class tree.
-      const std::type_info& type = typeid(*component);
+      const Component& listed = *component;
+      const std::type_info& type = typeid(listed);
       if (type == typeid(MeshRenderer)) {
         AddRenderer(static_cast<MeshRenderer&>(*component));
       } else if (type == typeid(ParticleSystem)) {
