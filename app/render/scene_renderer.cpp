@@ -11,6 +11,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/drawable_changes.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/reference_screen.h"
@@ -142,6 +143,7 @@ bool SceneRenderer::SetView(Engine& engine) {
   // The corner of the screen at depth 1 gives the camera's own extent, whatever its field of view.
   const glm::vec3 corner = view_.worldToCamera * glm::vec4(camera->ScreenToWorldPoint({kWidth, 0.0f, 1.0f}), 1.0f);
   view_.half = {corner.x, corner.y};
+  view_.sideScale = {std::sqrt(1.0f + corner.x * corner.x), std::sqrt(1.0f + corner.y * corner.y)};
   view_.nearPlane = std::max(camera->nearPlane, 1e-3f);
   view_.farPlane = camera->farPlane;
   view_.fog = camera->fogColor;
@@ -151,22 +153,63 @@ bool SceneRenderer::SetView(Engine& engine) {
 }
 
 void SceneRenderer::Collect(Engine& engine) {
+  ListDrawables(engine);
+  // Drawing runs no game code, so each transform compares its values once for the whole pass.
+  const Transform::StillPass still;
   uint32_t effects = 0;
+  for (Drawable& drawable : drawables_) {
+    if (drawable.particles) {
+      AddParticles(static_cast<ParticleSystem&>(*drawable.component), effects++);
+    } else {
+      AddDrawable(drawable);
+    }
+  }
+}
+
+// Walks every object only when a renderer or particle system went live or stopped since the last
+// walk; every one that stops being live counts, so no pointer kept here outlives its component.
+void SceneRenderer::ListDrawables(Engine& engine) {
+  const DrawableChanges& changes = engine.Service<DrawableChanges>();
+  if (&changes == listedFor_ && changes.count == listedAt_) return;
+  listedFor_ = &changes;
+  listedAt_ = changes.count;
+  drawables_.clear();
   for (const auto& object : engine.objects()) {
     if (!object->activeInHierarchy()) continue;
     for (const auto& component : object->components()) {
       if (!component->IsActiveAndEnabled()) continue;
       // By exact type (both are final): a dynamic_cast that fails, as it does for most
       // components, walks the class tree.
-      const Component& listed = *component;
-      const std::type_info& type = typeid(listed);
-      if (type == typeid(MeshRenderer)) {
-        AddRenderer(static_cast<MeshRenderer&>(*component));
-      } else if (type == typeid(ParticleSystem)) {
-        AddParticles(static_cast<ParticleSystem&>(*component), effects++);
+      const Component& candidate = *component;
+      const std::type_info& type = typeid(candidate);
+      if (type == typeid(MeshRenderer) || type == typeid(ParticleSystem)) {
+        Drawable& listed = drawables_.emplace_back();
+        listed.component = component.get();
+        listed.particles = type == typeid(ParticleSystem);
       }
     }
   }
+}
+
+void SceneRenderer::AddDrawable(Drawable& drawable) {
+  auto& renderer = static_cast<MeshRenderer&>(*drawable.component);
+  if (renderer.mesh == "road") return AddRenderer(renderer);
+  const Transform& t = renderer.transform();
+  if (t.WorldVersion() != drawable.version || renderer.mesh != drawable.meshName) {
+    drawable.version = t.WorldVersion();
+    drawable.meshName = renderer.mesh;
+    drawable.mesh = BuiltInMesh(renderer.mesh);
+    if (drawable.mesh) {
+      const glm::mat4& m = t.WorldMatrix();
+      drawable.centre = m * glm::vec4(drawable.mesh->boundsCentre, 1.0f);
+      // Made larger by more than rounding can move it, so that only what the exact test below
+      // would pass over is passed over here.
+      const float radius = drawable.mesh->boundsRadius * LargestScale(m);
+      drawable.radius = radius + 1e-4f * (radius + glm::length(drawable.centre)) + 1e-4f;
+    }
+  }
+  if (drawable.mesh && !SphereInView(view_.worldToCamera * glm::vec4(drawable.centre, 1.0f), drawable.radius)) return;
+  AddRenderer(renderer);
 }
 
 void SceneRenderer::AddRenderer(MeshRenderer& renderer) {
@@ -204,8 +247,8 @@ bool SceneRenderer::SphereInView(glm::vec3 c, float r) const {
   if (!Finite(c) || !std::isfinite(r)) return true;  // left to the per-triangle checks
   if (c.z + r < view_.nearPlane || c.z - r > view_.farPlane) return false;
   // Each side plane through the eye, e.g. x = half.x * z, with its outward normal of unit length.
-  const float sx = std::sqrt(1.0f + view_.half.x * view_.half.x), sy = std::sqrt(1.0f + view_.half.y * view_.half.y);
-  return std::abs(c.x) - view_.half.x * c.z <= r * sx && std::abs(c.y) - view_.half.y * c.z <= r * sy;
+  return std::abs(c.x) - view_.half.x * c.z <= r * view_.sideScale.x &&
+         std::abs(c.y) - view_.half.y * c.z <= r * view_.sideScale.y;
 }
 
 // The road's chunks under one sphere of its bounds tree, passed over together when it is out of view.

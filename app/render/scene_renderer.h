@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -14,6 +15,8 @@
 
 namespace rp {
 
+class Component;
+struct DrawableChanges;
 class Engine;
 class MeshRenderer;
 class ParticleSystem;
@@ -23,8 +26,11 @@ class ParticleSystem;
 // whose bounds lie out of view are passed over before their corners are worked out. Given the
 // pixels of a picture in memory, it fills the triangles straight into them with its own span
 // rasteriser; otherwise (a window) it hands them to SDL, one SDL_RenderGeometry call per stretch
-// of opaque or see-through triangles. The buffers are kept, so a frame like the last one
-// allocates nothing.
+// of opaque or see-through triangles. The live renderers and particle systems are listed once, in
+// the order the objects are walked, and listed again only when one goes live or stops; each
+// renderer keeps the sphere round it in the world until its object moves or its mesh changes, so
+// most of what is out of view costs a version check and one sphere test. The buffers are kept, so
+// a frame like the last one allocates nothing.
 class SceneRenderer {
  public:
   // `pixels`, when given, is the 32-bit surface `renderer` draws into.
@@ -39,10 +45,21 @@ class SceneRenderer {
  private:
   struct View {
     glm::mat4 worldToCamera{1.0f};
-    glm::vec2 half{1.0f};  // half the view's width and height at depth 1
+    glm::vec2 half{1.0f};       // half the view's width and height at depth 1
+    glm::vec2 sideScale{1.0f};  // what makes the side planes' normals of unit length
     float nearPlane = 0.3f, farPlane = 1000.0f;
     Color fog{0.0f, 0.0f, 0.0f, 0.0f};
     float fogStart = 0.0f, fogEnd = 1.0f;
+  };
+  // A live renderer or particle system, with what was worked out for it when its object last moved.
+  struct Drawable {
+    Component* component = nullptr;
+    bool particles = false;
+    const Mesh* mesh = nullptr;  // null for a road or a name that is no mesh
+    std::string meshName;        // the name `mesh` was looked up by
+    uint64_t version = 0;        // the transform's WorldVersion the sphere was made for
+    glm::vec3 centre{0.0f};      // the mesh's bounding sphere in the world, a little larger
+    float radius = 0.0f;
   };
   struct Triangle {
     float depth;     // larger is drawn first
@@ -54,6 +71,8 @@ class SceneRenderer {
   void BeginFrame();
   bool SetView(Engine& engine);
   void Collect(Engine& engine);
+  void ListDrawables(Engine& engine);
+  void AddDrawable(Drawable& drawable);
   void AddRenderer(MeshRenderer& renderer);
   void WarnOnce(MeshRenderer& renderer, const char* problem);
   bool InView(const Mesh& mesh, const glm::mat4& modelToWorld) const;
@@ -78,6 +97,9 @@ class SceneRenderer {
   std::vector<glm::vec3> cameraSpace_;  // the current mesh's vertices, seen from the camera
   std::vector<SDL_Vertex> unsorted_, sorted_;
   std::vector<Triangle> triangles_;
+  std::vector<Drawable> drawables_;
+  const DrawableChanges* listedFor_ = nullptr;  // the count the list was made from, and its value then
+  uint64_t listedAt_ = 0;
   std::vector<Handle> warned_;  // renderers already reported for a mesh they cannot show
 };
 

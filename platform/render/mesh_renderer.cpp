@@ -6,6 +6,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/path/baked_curves.h"
 #include "platform/path/track_path.h"
+#include "platform/render/drawable_changes.h"
 
 namespace rp {
 
@@ -69,8 +70,11 @@ class RecentRoads : public EngineService {
 }  // namespace
 
 void MeshRenderer::OnEnabled() {
+  ++engine().Service<DrawableChanges>().count;
   if (mesh == "road") RoadChunks();
 }
+
+void MeshRenderer::OnDisabled() { ++engine().Service<DrawableChanges>().count; }
 
 // One pointer to compare each frame: a path bakes a new curve only when its points change.
 const std::vector<Mesh>* MeshRenderer::RoadChunks() {

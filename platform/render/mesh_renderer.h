@@ -45,6 +45,7 @@ class MeshRenderer final : public Component {
   // Spheres round the chunks, valid after RoadChunks gave them.
   const BoundsTree& RoadBounds() const;
   void OnEnabled() override;
+  void OnDisabled() override;
 
   static void Describe(Describer<MeshRenderer>& d) {
     d.Doc("Shows a mesh made in code, flat shaded in its material's colour.")

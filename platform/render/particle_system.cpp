@@ -4,14 +4,19 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/render/drawable_changes.h"
 
 namespace rp {
 
 void ParticleSystem::OnEnabled() {
+  ++engine().Service<DrawableChanges>().count;
   if (playOnShow) Play();
 }
 
-void ParticleSystem::OnDisabled() { Stop(); }
+void ParticleSystem::OnDisabled() {
+  ++engine().Service<DrawableChanges>().count;
+  Stop();
+}
 
 void ParticleSystem::Play() {
   playing_ = true;

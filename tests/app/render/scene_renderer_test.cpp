@@ -215,6 +215,54 @@ TEST_F(SceneFixture, AnObjectReachingIntoViewIsDrawnThoughItsCentreIsOutside) {
   }
 }
 
+// Each change between two frames shows in the second, with no renderer switched on or off in
+// between to make the scene look again.
+TEST_F(SceneFixture, ARendererIsDrawnWhereItsObjectIsNowWithTheMeshItNowNames) {
+  struct Case {
+    const char* what;
+    std::function<void(MeshRenderer&, SceneObject& parent)> change;
+    bool seen;
+  };
+  const std::vector<Case> cases = {
+      {"left as it is", [](MeshRenderer&, SceneObject&) {}, true},
+      {"moved out to the right",
+       [](MeshRenderer& r, SceneObject&) {
+         r.transform().localPosition = {8, 0, 10};
+       },
+       false},
+      {"its parent moved behind the camera",
+       [](MeshRenderer&, SceneObject& parent) {
+         parent.transform().localPosition = {0, 0, -20};
+       },
+       false},
+      {"moved out, drawn, and back",
+       [this](MeshRenderer& r, SceneObject&) {
+         r.transform().localPosition = {8, 0, 10};
+         Draw();
+         r.transform().localPosition = {0, 0, 5};
+       },
+       true},
+      {"stretched from out on the right across the middle",
+       [](MeshRenderer& r, SceneObject&) {
+         r.transform().localPosition = {8, 0, 10};
+         r.transform().localScale = {17, 1, 1};
+       },
+       true},
+      {"its mesh renamed to one there is not", [](MeshRenderer& r, SceneObject&) { r.mesh = "teapot"; }, false},
+  };
+  for (const Case& c : cases) {
+    SceneObject& parent = engine.CreateObject("Holder");
+    MeshRenderer& box = Add("box", {0, 0, 5}, kRed);
+    box.transform().SetParent(&parent.transform(), false);
+    Draw();
+    ASSERT_TRUE(Shows(Centre(), kRed)) << c.what;
+    c.change(box, parent);
+    Draw();
+    EXPECT_EQ(Shows(Centre(), kRed), c.seen) << c.what;
+    parent.SetActive(false);
+  }
+}
+
 TEST_F(SceneFixture, TheReferenceScreenIsFittedToTheOutputWithBarsBeside) {
   OffscreenFrame wide(200, 128);
   SceneRenderer drawer(wide.renderer(), wide.surface());
