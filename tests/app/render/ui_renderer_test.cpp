@@ -105,6 +105,15 @@ class UiDrawing : public ::testing::Test {
     image.color = color;
     return image;
   }
+  // A see-through card with round corners and a soft blue shadow.
+  Image& ShadowedCard() {
+    Image& card = Picture("Card", {360, 400}, {400, 200}, {1, 1, 1, 0.8f});
+    card.cornerRadius = 40;
+    card.shadowColor = {0, 0, 1, 0.6f};
+    card.shadowOffset = {0, 30};
+    card.shadowSoftness = 20;
+    return card;
+  }
   void Draw(SoftwareTarget& into) {
     into.Clear();
     DrawUi(engine, into.renderer(), cache);
@@ -411,11 +420,7 @@ TEST_F(TextDrawing, LabelIsCentredInItsBoxInItsColour) {
 // Drawn into the picture's pixels by our own rasteriser, the interface looks as SDL draws it:
 // pictures with corners and a soft shadow, a pie, an icon, a slider and text.
 TEST_F(TextDrawing, DrawingIntoThePixelsLooksAsSdlDrawsIt) {
-  Image& card = Picture("Card", {360, 400}, {400, 200}, {1, 1, 1, 0.8f});
-  card.cornerRadius = 40;
-  card.shadowColor = {0, 0, 1, 0.6f};
-  card.shadowOffset = {0, 30};
-  card.shadowSoftness = 20;
+  ShadowedCard();
   Picture("Dial", {200, 800}, {160, 160}, {0, 1, 0, 1}).radialFill = true;
   Icon& shield = Element<Icon>("Shield", *ui, {500, 800}, {120, 120});
   shield.shape = "shield";
@@ -449,11 +454,7 @@ std::vector<uint32_t> PixelsOf(const SoftwareTarget& target) {
 // pixels kept for it (also when it moved by whole pixels), and one that changed looks exactly as a
 // first drawing of it does.
 TEST_F(TextDrawing, AnUnchangedElementIsPutBackFromItsKeptPixelsAndAChangedOneLooksAsNew) {
-  Image& card = Picture("Card", {360, 400}, {400, 200}, {1, 1, 1, 0.8f});
-  card.cornerRadius = 40;
-  card.shadowColor = {0, 0, 1, 0.6f};
-  card.shadowOffset = {0, 30};
-  card.shadowSoftness = 20;
+  Image& card = ShadowedCard();
   TextLabel& label = Label("Rolling 42", {360, 1000}, {600, 120}, 64, {1, 1, 0, 0.9f});
   SoftwareTarget warm(360, 640), fresh(360, 640);
   UiDrawCache kept;
