@@ -91,6 +91,7 @@ class Component {
   bool queuedFirstFrame_ = false;  // in the world's list of those waiting for OnFirstFrame
   bool noFrameHook_ = false;
   bool noPhysicsHook_ = false;
+  bool renewable_ = false;  // its memory may hold a new component of its type once it is removed
 };
 
 // A reference to a component that reads as missing once the component is removed.

@@ -9,6 +9,25 @@ namespace rp {
 
 SceneObject::SceneObject(World& world, std::string name) : world_(world), name_(std::move(name)) {}
 
+// Detached and stripped of its components when it was removed; every other field is set again here.
+void SceneObject::Renew(std::string name) {
+  handle_ = {};
+  creationOrder_ = 0;
+  name_ = std::move(name);
+  tag_ = "Untagged";
+  transform_.localPosition = glm::vec3(0.0f);
+  transform_.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  transform_.localScale = glm::vec3(1.0f);
+  activeSelf_ = true;
+  activeInHierarchy_ = false;
+  awake_ = false;
+  survivesLoads_ = false;
+  removalRequested_ = false;
+  sceneIndex_ = -1;
+  copyOf_ = 0;
+  sparePlace_ = 0;
+}
+
 Engine& SceneObject::engine() const {
   if (Engine* engine = world_.engine()) return *engine;
   throw std::logic_error(Path() + " lives in a world that no engine runs");

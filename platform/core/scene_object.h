@@ -74,6 +74,9 @@ class SceneObject {
 
  private:
   friend class World;
+  // Back to the state of a new object named `name`, keeping the capacity of its lists and strings.
+  void Renew(std::string name);
+
   World& world_;
   Handle handle_;
   uint64_t creationOrder_ = 0;
@@ -87,6 +90,8 @@ class SceneObject {
   bool survivesLoads_ = false;
   bool removalRequested_ = false;
   int sceneIndex_ = -1;
+  uint64_t copyOf_ = 0;      // the serial of the template this object is the top of a copy of
+  uint32_t sparePlace_ = 0;  // where the world keeps its storage once it is removed; 0: nowhere
 };
 
 // A reference to a scene object that reads as missing once the object is removed.

@@ -1,6 +1,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/core/engine.h"
 #include "platform/core/type_name.h"
@@ -35,7 +36,13 @@ void World::ReportHookError(const Component& component, Hook hook, std::string_v
 // ---- objects -------------------------------------------------------------------------------
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
-  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  std::unique_ptr<SceneObject> made = copyStore_.TakeObject();
+  if (made) {
+    made->Renew(std::move(name));
+  } else {
+    made = std::make_unique<SceneObject>(*this, std::move(name));
+  }
+  objects_.push_back(std::move(made));
   SceneObject& object = *objects_.back();
   object.handle_ = objectSlots_.Add(&object);
   object.creationOrder_ = ++createCount_;
@@ -61,6 +68,19 @@ Component& World::AddComponent(SceneObject& object, std::unique_ptr<Component> o
     Enable(c);
   }
   return c;
+}
+
+Component& World::AddRenewable(SceneObject& object, std::type_index type, MakeAt makeAt) {
+  void* memory = copyStore_.TakeStorage(type);
+  std::unique_ptr<Component> made;
+  try {
+    made.reset(makeAt(memory));
+  } catch (...) {
+    ::operator delete(memory);
+    throw;
+  }
+  made->renewable_ = true;
+  return AddComponent(object, std::move(made));
 }
 
 void World::ReleaseHold() {
@@ -156,7 +176,7 @@ void World::Disable(Component& c) {
 SceneObject& World::Instantiate(const ObjectTemplate& source, glm::vec3 position, glm::quat rotation,
                                 SceneObject* parent, bool keepWorldPosition) {
   HookHold hold(*this);
-  SceneObject& copy = source.Build(*this);
+  SceneObject& copy = BuildCopy(source);
   if (parent) {
     copy.transform_.SetParent(&parent->transform_, false);
     copy.sceneIndex_ = parent->sceneIndex_;
@@ -168,6 +188,13 @@ SceneObject& World::Instantiate(const ObjectTemplate& source, glm::vec3 position
     copy.transform_.localPosition = position;
     copy.transform_.localRotation = rotation;
   }
+  return copy;
+}
+
+SceneObject& World::BuildCopy(const ObjectTemplate& source) {
+  CopyStore::Build build(copyStore_, source.serial());
+  SceneObject& copy = source.Build(*this);
+  copy.copyOf_ = source.serial();
   return copy;
 }
 
@@ -300,7 +327,42 @@ void World::DropDeadEntries() {
   deadEntries_ = false;
   const auto dead = [&](Component* c) { return componentSlots_.Get(c->handle_) != c; };
   std::erase_if(components_, dead);
-  std::erase_if(objects_, [&](const auto& o) { return objectSlots_.Get(o->handle_) != o.get(); });
+  size_t kept = 0;
+  for (std::unique_ptr<SceneObject>& o : objects_) {
+    if (objectSlots_.Get(o->handle_) == o.get()) {
+      if (&objects_[kept] != &o) objects_[kept] = std::move(o);
+      ++kept;
+    } else if (o->sparePlace_ != 0) {
+      KeepSpare(std::move(o));
+    }
+  }
+  objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(kept), objects_.end());
+}
+
+// The top of a removed template copy: its objects' storage is kept for the next copy.
+void World::KeepForNextCopy(const SceneObject& root, const std::vector<SceneObject*>& tree) {
+  if (root.copyOf_ == 0) return;
+  const uint32_t place = copyStore_.Reserve(root.copyOf_, tree.size());
+  for (SceneObject* o : tree) o->sparePlace_ = place;
+}
+
+// Components are destroyed here, as every removed one is, and only their memory is kept.
+void World::KeepSpare(std::unique_ptr<SceneObject> object) {
+  const uint32_t place = std::exchange(object->sparePlace_, 0);
+  for (std::unique_ptr<Component>& c : object->components_) {
+    if (!c->renewable_) {
+      c.reset();
+      continue;
+    }
+    Component* component = c.release();
+    const std::type_index type(typeid(*component));
+    void* memory = dynamic_cast<void*>(component);
+    component->~Component();
+    copyStore_.KeepStorage(place, type, memory);
+  }
+  object->components_.clear();
+  object->transform_.SetParent(nullptr, false);
+  copyStore_.KeepObject(place, std::move(object));
 }
 
 // Hooks run here may add components or objects, or ask for more removals: lists are walked by
@@ -328,6 +390,7 @@ void World::DestroyNow(SceneObject& root) {
     o->removalRequested_ = true;
     o->awake_ = false;
   }
+  KeepForNextCopy(root, tree);
   deadEntries_ = true;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/copy_store.h"
 #include "platform/core/handle.h"
 #include "platform/core/log.h"
 #include "platform/core/object_template.h"
@@ -40,6 +42,11 @@ class World {
   // hold ends; otherwise they wake at once.
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
   Component& AddComponent(SceneObject& object, std::unique_ptr<Component> component);
+  // For builders of scene data: a component that `makeAt` constructs in the memory given, or in
+  // memory of its own from operator new when given null. Within a template copy's build, the
+  // memory that a removed copy's component of the same type left is used again.
+  using MakeAt = Component* (*)(void* memory);
+  Component& AddRenewable(SceneObject& object, std::type_index type, MakeAt makeAt);
 
   class HookHold {
    public:
@@ -59,8 +66,12 @@ class World {
   };
   [[nodiscard]] HookHold HoldHooks() { return HookHold(*this); }
 
+  // A copy built in the storage of a removed copy of the same template when the world kept one:
+  // to the game it is as new as any, with fresh handles and every hook of a new copy.
   SceneObject& Instantiate(const ObjectTemplate& source, glm::vec3 position, glm::quat rotation,
                            SceneObject* parent = nullptr, bool keepWorldPosition = true);
+  // Removed copies of `source` whose storage waits for the next copy.
+  int SpareCopies(const ObjectTemplate& source) const { return copyStore_.SpareCount(source.serial()); }
 
   // Removal happens at the end of the frame (with everything below the object); until then the
   // object is still found and seen by every handler.
@@ -127,6 +138,9 @@ class World {
   void DestroyNow(SceneObject& root);
   void DiscardHeld();
   void DropDeadEntries();
+  SceneObject& BuildCopy(const ObjectTemplate& source);
+  void KeepForNextCopy(const SceneObject& root, const std::vector<SceneObject*>& tree);
+  void KeepSpare(std::unique_ptr<SceneObject> object);
   // The live components that may have a frame or physics hook, by creation order. Leaving leaves a
   // hole (a null) that the next walk closes, so taking down a whole scene stays linear.
   struct HookEntry {
@@ -172,6 +186,7 @@ class World {
   std::vector<Handle> removalBatch_;
   std::vector<SceneObject*> doomed_;
   std::vector<DelayedRemoval> delayedRemovals_;
+  CopyStore copyStore_;
 };
 
 template <class T, class... Args>

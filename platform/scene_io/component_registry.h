@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,10 @@ class ComponentRegistry {
     static_assert(std::is_base_of_v<Component, C>, "only components are registered; records are described");
     TypeInfo info = DescriptionOf<C>();
     info.make = [] { return std::make_unique<C>(); };
+    // Memory from plain operator new only, which is what the world hands on and gives back.
+    if constexpr (alignof(C) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ && !requires { C::operator new(sizeof(C)); }) {
+      info.makeAt = [](void* memory) -> Component* { return memory ? new (memory) C() : new C(); };
+    }
     if constexpr (requires { C::ResetClassFields(); }) info.resetClassFields = &C::ResetClassFields;
     byName_.emplace(info.name, types_.size());
     types_.push_back(std::move(info));

@@ -41,6 +41,9 @@ struct TypeInfo {
   std::string doc;
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> make;  // empty for records
+  // Constructs the component in the memory given, or in its own when given null; set for the
+  // components whose memory a removed template copy may leave for the next.
+  Component* (*makeAt)(void* memory) = nullptr;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
   std::function<void()> resetClassFields;  // back to the values of a fresh run

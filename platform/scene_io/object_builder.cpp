@@ -107,7 +107,9 @@ void BuildComponents(const Json& list, SceneObject& object, LoadContext& context
     LoadContext::Step step(context, i);
     const Keys keys(list[i], kComponentKeys, context);
     const TypeInfo& info = ComponentType(keys, registry, context);
-    Component& component = context.world().AddComponent(object, info.make());
+    World& world = context.world();
+    Component& component =
+        info.makeAt ? world.AddRenewable(object, info.type, info.makeAt) : world.AddComponent(object, info.make());
     LoadComponentFields(keys, component, info, context);
   }
 }
