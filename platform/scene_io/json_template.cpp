@@ -7,8 +7,31 @@
 
 namespace rp {
 
+JsonTemplate::JsonTemplate(std::string name, Json definition, TemplateLibrary& library)
+    : name_(std::move(name)), definition_(std::move(definition)), library_(library) {}
+
+JsonTemplate::~JsonTemplate() = default;
+
+// A build within a build of this template (none is known) gets a context of its own.
 SceneObject& JsonTemplate::Build(World& world) const {
-  LoadContext context(world, &library_, name_);
+  if (building_) {
+    LoadContext context(world, &library_, name_);
+    return BuildIn(context);
+  }
+  building_ = true;
+  struct Done {
+    bool& building;
+    ~Done() { building = false; }
+  } done{building_};
+  if (context_) {
+    context_->Renew(world, name_);
+  } else {
+    context_ = std::make_unique<LoadContext>(world, &library_, name_);
+  }
+  return BuildIn(*context_);
+}
+
+SceneObject& JsonTemplate::BuildIn(LoadContext& context) const {
   LoadContext::FileScope scope(context, name_);
   SceneObject& root = BuildObject(definition_, nullptr, context, library_);
   context.ResolveAll();

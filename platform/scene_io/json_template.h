@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/core/object_template.h"
@@ -7,22 +8,28 @@
 
 namespace rp {
 
+class LoadContext;
 class TemplateLibrary;
 
 // A template read from a file of the content folder.
 class JsonTemplate : public ObjectTemplate {
  public:
-  JsonTemplate(std::string name, Json definition, TemplateLibrary& library)
-      : name_(std::move(name)), definition_(std::move(definition)), library_(library) {}
+  JsonTemplate(std::string name, Json definition, TemplateLibrary& library);
+  ~JsonTemplate() override;
 
   const std::string& Name() const override { return name_; }
   const Json& definition() const { return definition_; }
   SceneObject& Build(World& world) const override;
 
  private:
+  SceneObject& BuildIn(LoadContext& context) const;
+
   std::string name_;
   Json definition_;
   TemplateLibrary& library_;
+  // Kept from one copy to the next, so that reading the template again asks for no memory.
+  mutable std::unique_ptr<LoadContext> context_;
+  mutable bool building_ = false;
 };
 
 }  // namespace rp

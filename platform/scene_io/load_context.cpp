@@ -35,12 +35,24 @@ SceneObject* ChildNamed(const SceneObject& parent, std::string_view name) {
 }  // namespace
 
 Engine& LoadContext::engine() const {
-  if (Engine* engine = world_.engine()) return *engine;
+  if (Engine* engine = world_->engine()) return *engine;
   Fail("this value needs a running engine to load into");
 }
 
 LoadContext::LoadContext(World& world, TemplateLibrary* templates, std::string file)
-    : world_(world), templates_(templates), file_(std::move(file)) {}
+    : world_(&world), templates_(templates), file_(std::move(file)) {}
+
+void LoadContext::Renew(World& world, const std::string& file) {
+  world_ = &world;
+  file_.assign(file);
+  steps_.clear();
+  outerDepth_ = 0;
+  root_ = nullptr;
+  sceneRoots_.clear();
+  fixups_.clear();
+  templateNesting = 0;
+  objectNesting = 0;
+}
 
 std::string LoadContext::JsonPath() const {
   std::string path;
@@ -63,15 +75,24 @@ LoadContext::Step::Step(LoadContext& context, size_t index) : context_(context) 
 
 LoadContext::Step::~Step() { context_.steps_.pop_back(); }
 
-LoadContext::FileScope::FileScope(LoadContext& context, std::string file)
-    : context_(context), file_(std::exchange(context.file_, std::move(file))),
-      steps_(std::exchange(context.steps_, {})), root_(std::exchange(context.root_, nullptr)) {
+// Swaps rather than copies, so the buffers stay with the context and a scope met again at the
+// same depth needs no new memory.
+LoadContext::FileScope::FileScope(LoadContext& context, const std::string& file)
+    : context_(context), root_(std::exchange(context.root_, nullptr)) {
+  const bool sameFile = &file == &context.file_;
+  if (context.outerDepth_ == context.outer_.size()) context.outer_.emplace_back();
+  Outer& outer = context.outer_[context.outerDepth_++];
+  outer.file.swap(context.file_);
+  outer.steps.swap(context.steps_);
+  context.file_.assign(sameFile ? outer.file : file);
+  context.steps_.clear();
   ++context_.templateNesting;
 }
 
 LoadContext::FileScope::~FileScope() {
-  context_.file_ = std::move(file_);
-  context_.steps_ = std::move(steps_);
+  Outer& outer = context_.outer_[--context_.outerDepth_];
+  context_.file_.swap(outer.file);
+  context_.steps_.swap(outer.steps);
   context_.root_ = root_;
   --context_.templateNesting;
 }
@@ -84,6 +105,7 @@ void LoadContext::ResolveLater(std::function<void(LoadContext&)> fixup) {
 }
 
 void LoadContext::ResolveAll() {
+  if (fixups_.empty()) return;
   const auto steps = steps_;
   const auto file = file_;
   SceneObject* const root = root_;
@@ -105,7 +127,7 @@ void LoadContext::ResolveAll() {
 SceneObject& LoadContext::FindObject(std::string_view objectPath) const {
   // Outside any file being read (a script's `set`), paths name objects of the running game.
   if (!root_ && sceneRoots_.empty()) {
-    if (SceneObject* live = world_.FindByPath(objectPath)) return *live;
+    if (SceneObject* live = world_->FindByPath(objectPath)) return *live;
     Fail("no object at \"" + std::string(objectPath) + "\"");
   }
   SceneObject* found = root_;

@@ -29,8 +29,10 @@ class LoadContext {
   };
 
   LoadContext(World& world, TemplateLibrary* templates, std::string file);
+  // As a new context for `file` in `world`, with the buffers it has grown kept.
+  void Renew(World& world, const std::string& file);
 
-  World& world() const { return world_; }
+  World& world() const { return *world_; }
   // The engine whose services values load into (clips, materials); fails when the world has none.
   Engine& engine() const;
   const std::string& file() const { return file_; }
@@ -54,15 +56,13 @@ class LoadContext {
   // Reads another file (a template) for as long as it lives: its own file name, JSON path and root.
   class FileScope {
    public:
-    FileScope(LoadContext& context, std::string file);
+    FileScope(LoadContext& context, const std::string& file);
     ~FileScope();
     FileScope(const FileScope&) = delete;
     FileScope& operator=(const FileScope&) = delete;
 
    private:
     LoadContext& context_;
-    std::string file_;
-    std::vector<PathStep> steps_;
     SceneObject* root_;
   };
   int templateNesting = 0;  // guards against a template that contains itself
@@ -97,10 +97,19 @@ class LoadContext {
     std::function<void(LoadContext&)> resolve;
   };
 
-  World& world_;
+  // What the file scopes in force set aside, one entry a level; entries are kept with their
+  // buffers for the next scopes at that depth.
+  struct Outer {
+    std::string file;
+    std::vector<PathStep> steps;
+  };
+
+  World* world_;
   TemplateLibrary* templates_;
   std::string file_;
   std::vector<PathStep> steps_;
+  std::vector<Outer> outer_;
+  size_t outerDepth_ = 0;
   SceneObject* root_ = nullptr;
   std::vector<SceneObject*> sceneRoots_;
   std::vector<Fixup> fixups_;
