@@ -85,29 +85,29 @@ Component& World::AddRenewable(SceneObject& object, std::type_index type, MakeAt
 
 void World::ReleaseHold() {
   if (--holdDepth_ > 0) return;
-  std::vector<SceneObject*> woken;
+  ScratchLists<SceneObject*>::Lease woken(objectLists_);
   for (Handle h : held_) {
-    if (SceneObject* o = ObjectAt(h)) woken.push_back(o);
+    if (SceneObject* o = ObjectAt(h)) woken->push_back(o);
   }
   held_.clear();
-  WakeObjects(woken);
+  WakeObjects(*woken);
 }
 
 void World::Wake(SceneObject& root) {
-  std::vector<SceneObject*> tree;
-  CollectTree(root, tree);
-  WakeObjects(tree);
+  ScratchLists<SceneObject*>::Lease tree(objectLists_);
+  CollectTree(root, *tree);
+  WakeObjects(*tree);
 }
 
 // Every woken object knows whether it is active before the first hook runs, so a hook that looks
 // for another object of the same scene finds it wherever it stands in the file.
 void World::WakeObjects(const std::vector<SceneObject*>& woken) {
-  std::vector<SceneObject*> roots;
+  ScratchLists<SceneObject*>::Lease roots(objectLists_);
   for (SceneObject* o : woken) {
-    if (!o->parent() || o->parent()->awake_) roots.push_back(o);
+    if (!o->parent() || o->parent()->awake_) roots->push_back(o);
   }
   for (SceneObject* o : woken) o->awake_ = true;
-  for (SceneObject* root : roots) SetActiveFlags(*root);
+  for (SceneObject* root : *roots) SetActiveFlags(*root);
   for (SceneObject* o : woken) {
     // Index loop: hooks may add components while we walk.
     for (size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i) {

@@ -16,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object_template.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/scratch_lists.h"
 
 namespace rp {
 
@@ -187,6 +188,7 @@ class World {
   std::vector<SceneObject*> doomed_;
   std::vector<DelayedRemoval> delayedRemovals_;
   CopyStore copyStore_;
+  ScratchLists<SceneObject*> objectLists_;  // for the calls that wake objects
 };
 
 template <class T, class... Args>
