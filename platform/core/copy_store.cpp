@@ -56,16 +56,17 @@ void CopyStore::KeepStorage(uint32_t place, std::type_index type, void* memory) 
   spares_[place - 1].storage.push_back({type, memory});
 }
 
+// The copy kept last: while copies come and go one at a time, each is built in the same storage,
+// so what others keep by an object's address (drawn interface pictures) is found again.
 CopyStore::Build::Build(CopyStore& store, uint64_t source) : store_(store), outer_(store.building_) {
   store_.building_ = kNone;
   for (size_t i = 0; i < store_.spares_.size(); ++i) {
-    Spare& spare = store_.spares_[i];
-    if (spare.source == source && spare.Ready()) {
-      spare.inBuild = true;  // so a build within this one cannot pick it too
-      store_.building_ = i;
-      return;
-    }
+    const Spare& spare = store_.spares_[i];
+    if (spare.source != source || !spare.Ready()) continue;
+    if (store_.building_ == kNone || spare.keptAt > store_.spares_[store_.building_].keptAt) store_.building_ = i;
   }
+  // So that a build within this one cannot pick it too.
+  if (store_.building_ != kNone) store_.spares_[store_.building_].inBuild = true;
 }
 
 CopyStore::Build::~Build() {

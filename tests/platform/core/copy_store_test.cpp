@@ -213,6 +213,21 @@ TEST_F(Effects, MoreCopiesThanAreKeptComeAndGoWhole) {
   EXPECT_EQ(engine.objects().size(), 1u);
 }
 
+TEST(CopyStore, ManyTemplatesShareTheKeptPlacesTheOldestCopyGivingWayFirst) {
+  Engine engine;
+  std::vector<EffectTemplate> effects(CopyStore::kMaxSpares + 5);
+  for (const EffectTemplate& effect : effects) {
+    engine.Remove(engine.Instantiate(effect, {}, glm::quat(1, 0, 0, 0)));
+    engine.RunFrame(kFrame);
+  }
+  EXPECT_EQ(engine.world().SpareCopies(effects.front()), 0) << "given way";
+  EXPECT_EQ(engine.world().SpareCopies(effects[5]), 1);
+  EXPECT_EQ(engine.world().SpareCopies(effects.back()), 1);
+  SceneObject& again = engine.Instantiate(effects.front(), {}, glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(again.Find<Probe>()->label, "top");
+  EXPECT_EQ(again.transform().children().size(), 2u);
+}
+
 TEST(CopyStore, SpareStorageOutlivesALoadAndServesTheNextScene) {
   std::vector<std::string> journal;
   Probe::journal = &journal;
