@@ -14,7 +14,10 @@ enum class RunEnd { TearDown, LeaveToExit };
 // Runs the game without a window or audio device at a fixed frame time, playing the input script
 // and writing the event log and the state dump. Returns the process exit code: 0 success,
 // 1 runtime error (a broken scene file), 2 usage or script error (found before the run starts).
-int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err, RunEnd end = RunEnd::TearDown);
+int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err, RunEnd end);
+inline int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
+  return RunHeadless(options, out, err, RunEnd::TearDown);
+}
 
 // Frames a headless run lasts when neither --frames nor the script's `quit` ends it.
 inline constexpr long kDefaultHeadlessFrames = 600;
