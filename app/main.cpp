@@ -49,7 +49,7 @@ int RunDemo(rp::RunOptions options) {
     std::ofstream(options.input) << kDemoScript;
   }
   if (options.screenshot.empty()) options.screenshot = folder / "rollpath-demo.png";
-  const int code = rp::RunHeadless(options, std::cout, std::cerr);
+  const int code = rp::RunHeadless(options, std::cout, std::cerr, rp::RunEnd::LeaveToExit);
   if (code == 0) std::cout << "rollpath: the last frame of the demo is in " << options.screenshot.string() << "\n";
   return code;
 }
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   if (options.autoplay && (options.allLevels || !options.report.empty())) {
     return rp::RunAutoplayReport(options, std::cout, std::cerr);
   }
-  if (options.headless) return rp::RunHeadless(options, std::cout, std::cerr);
+  if (options.headless) return rp::RunHeadless(options, std::cout, std::cerr, rp::RunEnd::LeaveToExit);
   if (HasDisplay()) return rp::RunWindowed(options, std::cout, std::cerr);
   std::cout << "rollpath: no display found; running a short headless demo instead of the window\n";
   return RunDemo(options);

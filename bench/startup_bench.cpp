@@ -43,19 +43,29 @@ double TimeRun(std::vector<std::string> args) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double MedianRun(const std::vector<std::string>& args, int runs) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) times.push_back(TimeRun(args));
+double Median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   return times.front() < 0 ? -1.0 : times[times.size() / 2];
 }
 
+// The two starts take turns, so a change in the machine's load meets both alike. One untimed turn
+// comes first: the game's first run in a fresh user folder makes the folder and its save, which
+// no later start pays, and both programs' files are in the page cache after it.
 void BM_StartToMainMenu(benchmark::State& state) {
   const fs::path user = fs::temp_directory_path() / ("rollpath_start_" + std::to_string(getpid()));
+  const std::vector<std::string> bareArgs = {"--version"};
+  const std::vector<std::string> menuArgs = {"--headless", "--mute", "--scene",   "1",
+                                             "--frames",   "1",      "--userdir", user.string()};
+  constexpr int kTurns = 21;
   for (auto _ : state) {
-    const double bare = MedianRun({"--version"}, 21);
-    const double menu =
-        MedianRun({"--headless", "--mute", "--scene", "1", "--frames", "1", "--userdir", user.string()}, 21);
+    if (TimeRun(bareArgs) < 0 || TimeRun(menuArgs) < 0) return state.SkipWithError("the game did not run");
+    std::vector<double> bareTimes, menuTimes;
+    for (int i = 0; i < kTurns; ++i) {
+      bareTimes.push_back(TimeRun(bareArgs));
+      menuTimes.push_back(TimeRun(menuArgs));
+    }
+    const double bare = Median(bareTimes);
+    const double menu = Median(menuTimes);
     if (bare < 0 || menu < 0) return state.SkipWithError("the game did not run");
     state.counters["bare_ms"] = bare * 1e3;
     state.counters["main_menu_ms"] = menu * 1e3;

@@ -1,5 +1,8 @@
 #include "app/runner/headless_runner.h"
 
+#include <memory>
+#include <vector>
+
 #include "app/autoplay/autoplayer.h"
 #include "app/render/screenshot.h"
 #include "app/runner/run_steps.h"
@@ -8,11 +11,21 @@
 #include "platform/render/reference_screen.h"
 
 namespace rp {
+namespace {
 
-int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
+// Reachable from a global until the process ends, so leak checks do not count it as lost.
+void LeaveToExit(std::unique_ptr<PreparedRun> run) {
+  static auto& left = *new std::vector<std::unique_ptr<PreparedRun>>();
+  left.push_back(std::move(run));
+}
+
+}  // namespace
+
+int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err, RunEnd end) {
   if (!options.record.empty())
     return err << "rollpath: --record needs a window; a headless run plays its script only\n", 2;
-  PreparedRun run;
+  auto prepared = std::make_unique<PreparedRun>();
+  PreparedRun& run = *prepared;
   if (const int code = PrepareRun(options, run, err); code != 0) return code;
   GameSession& session = *run.session;
   Engine& engine = session.engine();
@@ -41,6 +54,7 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
   }
   engine.SetRenderer(nullptr);
   if (const int code = EndRun(options, run, err); code != 0) return code;
+  if (end == RunEnd::LeaveToExit) LeaveToExit(std::move(prepared));
   std::string error;
   if (picture) picture->DrawLastFrame(engine);
   if (picture && !picture->Save(options.screenshot, error)) {

@@ -1,8 +1,12 @@
 #include "platform/scene_io/object_builder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cerrno>
 #include <optional>
 
 #include "platform/core/world.h"
@@ -200,14 +204,25 @@ SceneObject& BuildInstance(const Json& definition, SceneObject* parent, LoadCont
   return instance;
 }
 
-// Read in large pieces: a scene start reads dozens of files, and a stream's set-up for each shows.
+// A scene start reads dozens of files: each comes in one read into a buffer of its size (one byte
+// more, so the next read meets the end), with no stream to set up and no growing copies. A file
+// that cannot be read to the end gives what was read, as a stream would.
 bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
-  std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (!in) return false;
-  char piece[16384];
-  size_t got = 0;
-  while ((got = std::fread(piece, 1, sizeof piece, in)) > 0) text.append(piece, got);
-  std::fclose(in);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  const size_t size = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+  size_t have = 0;
+  text.resize(size + 1);
+  while (true) {
+    if (have == text.size()) text.resize(2 * text.size());
+    const ssize_t got = ::read(fd, text.data() + have, text.size() - have);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    have += static_cast<size_t>(got);
+  }
+  text.resize(have);
+  ::close(fd);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/scene_io/template_library.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/core/world.h"
 #include "platform/scene_io/json_template.h"
@@ -14,12 +16,15 @@ TemplateLibrary::TemplateLibrary(std::filesystem::path contentRoot, const Compon
 
 TemplateLibrary::~TemplateLibrary() = default;
 
+// Worked on the text, part by part between the slashes, as a path would list them: a scene start
+// checks every file it names.
 std::string CheckContentPath(std::string_view file) {
-  const std::filesystem::path path(file);
   if (file.empty()) return "empty file name";
-  if (path.is_absolute()) return "file names are relative to the content folder";
-  for (const auto& part : path) {
-    if (part == "..") return "file names may not leave the content folder";
+  if (file.front() == '/') return "file names are relative to the content folder";
+  for (size_t start = 0; start <= file.size();) {
+    const size_t end = std::min(file.find('/', start), file.size());
+    if (file.substr(start, end - start) == "..") return "file names may not leave the content folder";
+    start = end + 1;
   }
   return {};
 }

@@ -18,6 +18,7 @@ struct HeadlessRun {
   TempFolder folder;
   std::string out, err;
   int exitCode = -1;
+  RunEnd end = RunEnd::TearDown;
 
   int Go(std::vector<std::string> args, const std::string& script = "") {
     if (!script.empty()) folder.Write("script.txt", script);
@@ -34,7 +35,7 @@ struct HeadlessRun {
     const ParsedCommandLine parsed = ParseCommandLine(views);
     EXPECT_EQ(parsed.error, "");
     std::ostringstream o, e;
-    exitCode = RunHeadless(parsed.options, o, e);
+    exitCode = RunHeadless(parsed.options, o, e, end);
     out = o.str();
     err = e.str();
     return exitCode;
@@ -84,6 +85,19 @@ TEST(HeadlessRunner, TheSameScriptGivesByteIdenticalEventsAndDumps) {
   ASSERT_EQ(second.Go({"--scene", "1", "--seed", "7"}, kRollScript), 0);
   EXPECT_EQ(first.Events(), second.Events());
   EXPECT_EQ(first.folder.Read("dump.json"), second.folder.Read("dump.json"));
+}
+
+// The game's own process leaves its last run for the exit to drop: everything must be written by then.
+TEST(HeadlessRunner, ARunLeftToTheProcessEndHasWrittenWhatARunTakenApartWrites) {
+  HeadlessRun apart, left;
+  left.end = RunEnd::LeaveToExit;
+  ASSERT_EQ(apart.Go({"--scene", "1", "--seed", "7"}, kRollScript), 0) << apart.err;
+  ASSERT_EQ(left.Go({"--scene", "1", "--seed", "7"}, kRollScript), 0) << left.err;
+  EXPECT_EQ(left.out, apart.out);
+  EXPECT_EQ(left.Events(), apart.Events());
+  EXPECT_NE(left.Events().find(R"({"frame":250,"kind":"quit"})"), std::string::npos);
+  EXPECT_EQ(left.folder.Read("dump.json"), apart.folder.Read("dump.json"));
+  EXPECT_EQ(left.folder.Read("user/prefs.json"), apart.folder.Read("user/prefs.json"));
 }
 
 TEST(HeadlessRunner, LoadingSceneTakesAFreshInstallToTheFirstLevel) {
