@@ -21,7 +21,7 @@ void CoinCounter::OnFirstFrame() {
 void CoinCounter::OnFrame() { Show(); }
 
 void CoinCounter::Show() {
-  if (TextLabel* label = Cointext.get()) label->ShowNumber(engine().prefs().GetInt(keys::Coins));
+  if (TextLabel* label = Cointext.get()) label->ShowNumber(coins_.Read(engine().prefs()));
 }
 
 void CoinCounter::Describe(Describer<CoinCounter>& d) {

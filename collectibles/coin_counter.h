@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game_state/progress.h"
 #include "platform/core/engine.h"
 #include "platform/scene_io/field_codecs.h"
 #include "platform/ui/widgets.h"
@@ -20,6 +21,7 @@ class CoinCounter : public Component {
 
  private:
   void Show();
+  WatchedInt coins_{keys::Coins};
 };
 
 // Holds a reference for scenes that carry it; flying coin images head for the screen flow's

@@ -16,8 +16,8 @@ void KeyCounter::OnFirstFrame() {
 
 void KeyCounter::OnFrame() { ShowTotal(KeyText.get()); }
 
-void KeyCounter::ShowTotal(TextLabel* label) const {
-  if (label) label->ShowNumber(engine().prefs().GetInt(keys::Keys, 0));
+void KeyCounter::ShowTotal(TextLabel* label) {
+  if (label) label->ShowNumber(keys_.Read(engine().prefs()));
 }
 
 void KeyCounter::Describe(Describer<KeyCounter>& d) {

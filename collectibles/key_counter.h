@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game_state/progress.h"
 #include "platform/core/engine.h"
 #include "platform/scene_io/field_codecs.h"
 #include "platform/ui/widgets.h"
@@ -18,7 +19,8 @@ class KeyCounter : public Component {
   static void Describe(Describer<KeyCounter>& d);
 
  private:
-  void ShowTotal(TextLabel* label) const;
+  void ShowTotal(TextLabel* label);
+  WatchedInt keys_{keys::Keys, 0};
 };
 
 }  // namespace rp

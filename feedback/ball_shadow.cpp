@@ -1,31 +1,58 @@
 #include "feedback/ball_shadow.h"
 
-#include "platform/render/mesh_renderer.h"
+#include <cstring>
 
 namespace rp {
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
 
 void BallShadow::OnFirstFrame() {
   if (!shadow) return LogError("BallShadow.shadow names no template");
-  discs_ = engine().Instantiate(*shadow, transform().position(), transform().rotation());
+  SceneObject& discs = engine().Instantiate(*shadow, transform().position(), transform().rotation());
+  discs_ = discs;
+  CollectRenderers(discs);
   if (const SceneObject* ball = object().parent()) body_ = ball->FindInChildren<SphereCollider>();
 }
 
 void BallShadow::OnFrame() {
   SceneObject* discs = discs_.get();
   if (!discs) return;
-  discs->transform().SetPosition(transform().position());
-  discs->transform().SetRotation(transform().rotation());
+  Follow(*discs);
   const SphereCollider* body = body_.get();
-  Show(*discs, body && body->enabled());
+  const bool on = body && body->enabled();
+  for (const Ref<MeshRenderer>& ref : renderers_) {
+    if (MeshRenderer* renderer = ref.get(); renderer && renderer->enabled() != on) renderer->SetEnabled(on);
+  }
+}
+
+void BallShadow::Follow(SceneObject& discs) {
+  const Transform& t = transform();
+  Transform& d = discs.transform();
+  const uint64_t version = t.WorldVersion();
+  if (version == followedVersion_ && !d.parent() && SameBits(d.localPosition, placedAt_) &&
+      SameBits(d.localRotation, turnedTo_)) {
+    return;
+  }
+  d.SetPosition(t.position());
+  d.SetRotation(t.rotation());
+  followedVersion_ = version;
+  placedAt_ = d.localPosition;
+  turnedTo_ = d.localRotation;
 }
 
 void BallShadow::OnRemoved() {
   if (SceneObject* discs = discs_.get()) engine().Remove(*discs);
 }
 
-void BallShadow::Show(SceneObject& below, bool on) {
-  if (auto* renderer = below.Find<MeshRenderer>(); renderer && renderer->enabled() != on) renderer->SetEnabled(on);
-  for (const Transform* child : below.transform().children()) Show(child->object(), on);
+void BallShadow::CollectRenderers(SceneObject& below) {
+  if (auto* renderer = below.Find<MeshRenderer>()) renderers_.push_back(*renderer);
+  for (const Transform* child : below.transform().children()) CollectRenderers(child->object());
 }
 
 }  // namespace rp

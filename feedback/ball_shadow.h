@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene_io/field_codecs.h"
 
 namespace rp {
@@ -25,9 +26,16 @@ class BallShadow : public Component {
   }
 
  private:
-  void Show(SceneObject& below, bool on);
+  void Follow(SceneObject& discs);
+  void CollectRenderers(SceneObject& below);
   ObjectRef discs_;
-  Ref<SphereCollider> body_;  // the ball's, found once
+  Ref<SphereCollider> body_;                  // the ball's, found once
+  std::vector<Ref<MeshRenderer>> renderers_;  // the discs', found once
+  // What the discs were last given, and the version of this object's world matrix it came from:
+  // while the ball stands still and nothing else moved the discs, there is nothing to do.
+  uint64_t followedVersion_ = 0;
+  glm::vec3 placedAt_{0.0f};
+  glm::quat turnedTo_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace rp

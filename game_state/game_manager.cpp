@@ -75,11 +75,12 @@ void GameManager::OnFrame() {
 }
 
 void GameManager::ShowLabels() {
-  PreferenceStore& prefs = engine().prefs();
-  CurrentBuildIndex->ShowNumber(prefs.GetInt(keys::CurrentIndex));
-  highestBuildIndex->ShowNumber(prefs.GetInt(keys::HighestIndex));
-  CurrentLevelText->ShowNumber(prefs.GetInt(keys::CurrentIndex), "LEVEL ");
-  if (cpi.IsMissing() && prefs.GetInt(keys::CurrentIndex) != 25) {
+  const PreferenceStore& prefs = engine().prefs();
+  const int32_t current = currentIndex_.Read(prefs);
+  CurrentBuildIndex->ShowNumber(current);
+  highestBuildIndex->ShowNumber(highestIndex_.Read(prefs));
+  CurrentLevelText->ShowNumber(current, "LEVEL ");
+  if (cpi.IsMissing() && current != 25) {
     SceneObject* ball = engine().FindWithTag("Player");
     cpi = ball ? ball->Find<CheckpointInvincibility>() : nullptr;
   }

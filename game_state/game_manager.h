@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game_state/invincibility_meter.h"
+#include "game_state/progress.h"
 #include "platform/core/engine.h"
 #include "platform/scene_io/field_codecs.h"
 #include "platform/ui/widgets.h"
@@ -54,6 +55,8 @@ class GameManager : public Component, public InvincibilityMeter {
   void ShowLabels();
 
   Signal<const SceneInfo&, LoadMode>::Token sceneLoadedToken_ = 0;
+  WatchedInt currentIndex_{keys::CurrentIndex};
+  WatchedInt highestIndex_{keys::HighestIndex};
 };
 
 // Switches the surviving game manager off for good (the last level).

@@ -1,5 +1,7 @@
 #include "track/ball_controller.h"
 
+#include <cstring>
+
 #include "game_state/game_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
@@ -49,11 +51,26 @@ void BallController::Move() {
   TrackPath* path = trackPath.get();
   if (!path) return;
   const EndBehaviour end = path->IsClosed() ? EndBehaviour::Loop : EndBehaviour::Stop;
+  Transform& t = transform();
   if (isMoving) {
     distanceTravelled += speed * engine().time().deltaTime();
-    transform().SetPosition(path->PositionAt(distanceTravelled, end));
+    t.SetPosition(path->PositionAt(distanceTravelled, end));
+    t.SetRotation(path->OrientationAt(distanceTravelled, end));
+    return;
   }
-  transform().SetRotation(path->OrientationAt(distanceTravelled, end));
+  if (StillPosed(*path, end)) return;
+  t.SetRotation(path->OrientationAt(distanceTravelled, end));
+  posedOn_ = path->SharedCurve();
+  posedAt_ = distanceTravelled;
+  posedEnd_ = end;
+  posedRotation_ = t.localRotation;
+}
+
+// Below a parent the local turn also depends on the parent's, so only a top-level ball is left be.
+bool BallController::StillPosed(const TrackPath& path, EndBehaviour end) const {
+  const Transform& t = transform();
+  return !t.parent() && end == posedEnd_ && std::memcmp(&distanceTravelled, &posedAt_, sizeof posedAt_) == 0 &&
+         std::memcmp(&t.localRotation, &posedRotation_, sizeof posedRotation_) == 0 && path.SharedCurve() == posedOn_;
 }
 
 void BallController::ApplySpeedRule() {

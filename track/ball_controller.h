@@ -46,8 +46,15 @@ class BallController : public Component {
   void StartMove();
   void StopMove();
   void SwitchBody(bool on);
+  bool StillPosed(const TrackPath& path, EndBehaviour end) const;
 
   Signal<>::Token pathChangedToken_ = 0;
+  // The turn last given while standing, with what it was made from: a ball that stands where it
+  // stood on the same curve, turned as it was left, is not turned again.
+  std::shared_ptr<const TrackCurve> posedOn_;  // held, so that no new curve takes its address
+  float posedAt_ = 0.0f;
+  EndBehaviour posedEnd_ = EndBehaviour::Stop;
+  glm::quat posedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace rp

@@ -29,6 +29,12 @@ class PlatformMovement : public Component {
         .Field("RotateY", &PlatformMovement::RotateY, "degrees per second about its own y axis")
         .Field("RotateZ", &PlatformMovement::RotateZ, "degrees per second about its own z axis");
   }
+
+ private:
+  // The turn of one step, made again only when the rates or the step length change, so the sines
+  // and cosines of the angles are not taken every step.
+  glm::vec3 stepDegrees_{0.0f};
+  glm::quat step_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace rp

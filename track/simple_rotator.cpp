@@ -1,11 +1,34 @@
 #include "track/simple_rotator.h"
 
-namespace rp {
+#include <cstring>
 
+namespace rp {
+namespace {
+
+bool SameBits(const glm::quat& a, const glm::quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+// The world rotation is made from the parent's and the local one just as the transform makes it,
+// so the result is the same to the bit without asking the transform to remake its matrix first.
 void SimpleRotator::OnFrame() {
   const float degrees = speed * engine().time().deltaTime();
+  if (std::memcmp(&degrees, &stepDegrees_, sizeof degrees) != 0) {
+    stepDegrees_ = degrees;
+    step_ = glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
+  }
   Transform& t = transform();
-  t.SetRotation(glm::normalize(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)) * t.rotation()));
+  const Transform* parent = t.parent();
+  if (!parent) {
+    t.localRotation = glm::normalize(step_ * t.localRotation);
+    return;
+  }
+  const glm::quat parentRotation = parent->rotation();
+  if (!SameBits(parentRotation, parentRotation_)) {
+    parentRotation_ = parentRotation;
+    parentInverse_ = glm::inverse(parentRotation);
+  }
+  t.localRotation = parentInverse_ * glm::normalize(step_ * (parentRotation * t.localRotation));
 }
 
 }  // namespace rp

@@ -16,6 +16,15 @@ class SimpleRotator : public Component {
     d.Doc("Every frame: turns about the world's y axis by speed times the frame time.")
         .Field("speed", &SimpleRotator::speed, "degrees per second of game time");
   }
+
+ private:
+  // The turn of one frame, made again only when speed times frame time changes (the frame time is
+  // the same from frame to frame, so the sine and cosine are not taken every frame).
+  float stepDegrees_ = 0.0f;
+  glm::quat step_{1.0f, 0.0f, 0.0f, 0.0f};
+  // The inverse of the parent's world rotation, kept while the parent does not turn.
+  glm::quat parentRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::quat parentInverse_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace rp

@@ -197,6 +197,7 @@ void PreferenceStore::SetInt(std::string_view key, int32_t value) {
   } else {
     entries_.emplace_hint(it, std::string(key), value);
   }
+  revision_.value = Revision::Next();
   changed_ = true;
   changedSinceFailure_ = true;
 }

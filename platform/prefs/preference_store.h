@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/core/log.h"
 
@@ -30,6 +31,9 @@ class PreferenceStore {
   int32_t GetInt(std::string_view key) const { return GetInt(key, 0); }
   int32_t GetInt(std::string_view key, int32_t fallback) const;
   void SetInt(std::string_view key, int32_t value);
+  // A number that changes whenever a value may have: readers that show a value every frame look
+  // it up again only when this moved. Never 0, and never the same for two different contents.
+  uint64_t revision() const { return revision_.value; }
 
   // Writes the file if anything changed since the last load or save. Returns false (after logging
   // the path and the reason) when the file could not be written; the values stay in memory and the
@@ -66,7 +70,25 @@ class PreferenceStore {
   bool Replace(const std::filesystem::path& temp);
   bool Fail(const std::string& text);
 
+  // A store moved from has lost its values, so it takes a new number as well.
+  struct Revision {
+    uint64_t value = Next();
+    Revision() = default;
+    Revision(const Revision&) = default;
+    Revision& operator=(const Revision&) = default;
+    Revision(Revision&& other) noexcept : value(std::exchange(other.value, Next())) {}
+    Revision& operator=(Revision&& other) noexcept {
+      value = std::exchange(other.value, Next());
+      return *this;
+    }
+    static uint64_t Next() {
+      static uint64_t last = 0;
+      return ++last;
+    }
+  };
+
   Map entries_;
+  Revision revision_;
   std::filesystem::path file_;
   Log* log_ = nullptr;
   bool changed_ = false;

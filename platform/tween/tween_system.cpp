@@ -34,13 +34,20 @@ TweenSystem::TweenSystem(Engine& engine) : engine_(engine) {
   runs_.reserve(kReservedRuns);
 }
 
+void TweenSystem::Add(Tween& tween) {
+  tweens_.push_back(&tween);
+  readyTweens_ += tween.state_ == Tween::State::Ready;
+}
+
 void TweenSystem::Drop(Tween& tween) {
   auto it = std::find(tweens_.begin(), tweens_.end(), &tween);
-  if (it != tweens_.end()) tweens_.erase(it);
+  if (it == tweens_.end()) return;
+  tweens_.erase(it);
+  readyTweens_ -= tween.state_ == Tween::State::Ready;
 }
 
 void TweenSystem::PlayById(std::string_view id) {
-  for (size_t i = 0; i < tweens_.size(); ++i) {
+  for (size_t i = 0; readyTweens_ > 0 && i < tweens_.size(); ++i) {
     Tween& tween = *tweens_[i];
     if (tween.state_ == Tween::State::Ready && tween.id == id) Start(tween);
   }
@@ -48,6 +55,7 @@ void TweenSystem::PlayById(std::string_view id) {
 }
 
 void TweenSystem::Start(Tween& tween) {
+  --readyTweens_;
   SceneObject* target = tween.target.get();
   if (!target) {
     tween.state_ = Tween::State::Finished;
@@ -82,11 +90,13 @@ TweenSystem::Run& TweenSystem::FreeRun() {
   auto it = std::find_if(runs_.begin(), runs_.end(), [](const Run& r) { return !r.live; });
   Run& run = it != runs_.end() ? *it : runs_.emplace_back();
   run.live = true;
+  ++liveRuns_;
   run.heldUntilFrame = advancing_ ? engine_.time().frameCount() + 1 : 0;
   return run;
 }
 
 void TweenSystem::Step() {
+  if (liveRuns_ == 0) return;
   const double now = engine_.time().time();
   const long frame = engine_.time().frameCount();
   advancing_ = true;
@@ -131,6 +141,9 @@ void TweenSystem::Complete(size_t index, SceneObject& target) {
   }
 }
 
-void TweenSystem::End(Run& run) { run = Run{}; }
+void TweenSystem::End(Run& run) {
+  run = Run{};
+  --liveRuns_;
+}
 
 }  // namespace rp

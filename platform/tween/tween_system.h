@@ -35,7 +35,7 @@ class TweenSystem : public EngineService {
   void Step() override;
 
   // Tweens are kept here while they are active and enabled; they add and drop themselves.
-  void Add(Tween& tween) { tweens_.push_back(&tween); }
+  void Add(Tween& tween);
   void Drop(Tween& tween);
 
  private:
@@ -59,11 +59,13 @@ class TweenSystem : public EngineService {
   Run& FreeRun();
   void Advance(size_t index, double now);
   void Complete(size_t index, SceneObject& target);
-  static void End(Run& run);
+  void End(Run& run);
 
   Engine& engine_;
   std::vector<Tween*> tweens_;
+  size_t readyTweens_ = 0;  // of tweens_ not played yet: the ids are compared only while there are any
   std::vector<Run> runs_;
+  size_t liveRuns_ = 0;  // a frame with none passes the slots by
   bool advancing_ = false;
 };
 

@@ -53,6 +53,26 @@ TEST(BallShadow, ItsDiscsFollowTheBallOutsideItAndShowOnlyWhileItsBodyIs) {
   EXPECT_TRUE(f.Disc()->enabled());
 }
 
+// While the ball stands still the discs are left as they are, unless something else moved or
+// switched them: then they are put back, as they would have been every frame.
+TEST(BallShadow, AStandingBallsDiscsArePutBackWhenSomethingElseMovesOrSwitchesThem) {
+  ShadowFixture f;
+  f.ball.transform().SetPosition({1, 0, 2});
+  f.engine.RunFrame(1.0f / 60.0f);
+  f.engine.RunFrame(1.0f / 60.0f);
+  Transform& discs = f.Disc()->object().parent()->transform();
+  discs.localPosition = {9, 9, 9};
+  discs.localRotation = glm::angleAxis(1.0f, glm::vec3(0, 1, 0));
+  f.Disc()->SetEnabled(false);
+  f.engine.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(discs.localPosition, glm::vec3(1, 0, 2));
+  EXPECT_EQ(discs.localRotation, glm::quat(1, 0, 0, 0));
+  EXPECT_TRUE(f.Disc()->enabled());
+  f.ball.transform().localRotation = glm::angleAxis(0.5f, glm::vec3(0, 1, 0));
+  f.engine.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(discs.localRotation, f.ball.transform().localRotation) << "a turn of the ball alone is followed";
+}
+
 TEST(BallShadow, GoesWithTheBall) {
   ShadowFixture f;
   f.engine.RunFrame(1.0f / 60.0f);

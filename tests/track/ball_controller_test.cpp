@@ -152,6 +152,28 @@ TEST(BallController, DeathAndRespawnLeaveTheBallHiddenAtItsCheckpoint) {
   EXPECT_TRUE(ball.object().Find<SphereCollider>()->enabled());
 }
 
+// A standing ball is not turned again while nothing it is turned from changed; whatever did change
+// (its own turn, the distance, the path's shape) turns it as rolling would.
+TEST(BallController, AStandingBallFacesAlongThePathAtItsDistanceWhateverChanged) {
+  Playing game(LevelOptions{.track = {{0, 0, 0}, {10, 0, 0}}});
+  BallController& ball = game.ball();
+  Transform& t = ball.transform();
+  const auto facing = [&] { return t.rotation() * glm::vec3(0, 0, 1); };
+  game.Frames(2);
+  EXPECT_NEAR(facing().x, 1.0f, 1e-3) << "along +x";
+  t.localRotation = glm::angleAxis(2.0f, glm::vec3(0, 1, 0));
+  game.Frames(1);
+  EXPECT_NEAR(facing().x, 1.0f, 1e-3) << "turned back after something else turned it";
+  ball.trackPath->SetShape({{0, 0, 0}, {0, 0, -10}}, false);
+  game.Frames(1);
+  EXPECT_NEAR(facing().z, -1.0f, 1e-3) << "along the new shape";
+  ball.trackPath->SetShape({{0, 0, 0}, {5, 0, 0}, {5, 0, 10}}, false);
+  ball.distanceTravelled = 9.0f;
+  game.Frames(1);
+  EXPECT_GT(facing().z, 0.9f) << "past the bend";
+  EXPECT_FALSE(ball.isMoving);
+}
+
 TEST(BallController, APathChangeMovesTheDistanceToTheNearestPoint) {
   Playing game;
   BallController& ball = game.ball();

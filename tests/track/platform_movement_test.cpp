@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/support/level_fixture.h"
 
 namespace rp {
@@ -89,6 +91,41 @@ TEST(PlatformMovement, StandsStillAtTimeScaleZero) {
   m.Frames(120);
   EXPECT_EQ(m.t().position(), glm::vec3(0.0f));
   EXPECT_EQ(m.t().rotation(), Mover::kStart);
+}
+
+// The turn of one step is kept while the rates and the step length stay; changing either is
+// taken at the next step, bit for bit what the angles give.
+TEST(PlatformMovement, ChangedRatesOrStepLengthTurnByTheNewAnglesAtTheNextStep) {
+  struct Change {
+    glm::vec3 rates;
+    float step;
+  };
+  const Change changes[] = {{{0, 90, 0}, 0.02f}, {{0, 90, 0}, 0.02f}, {{30, 0, -12}, 0.02f}, {{30, 0, -12}, 0.03f}};
+  Mover m;
+  m.movement->DoesRotate = true;
+  for (const Change& c : changes) {
+    m.movement->RotateX = c.rates.x;
+    m.movement->RotateY = c.rates.y;
+    m.movement->RotateZ = c.rates.z;
+    m.engine.time().SetPhysicsStep(c.step);
+    const glm::quat before = m.t().localRotation;
+    m.FirstStep();
+    const glm::quat expected = glm::normalize(before * glm::quat(glm::radians(c.rates * c.step)));
+    EXPECT_EQ(std::memcmp(&m.t().localRotation, &expected, sizeof expected), 0)
+        << "rates " << c.rates.x << " " << c.rates.y << " " << c.rates.z << ", step " << c.step;
+  }
+}
+
+// Below a turned parent the step goes along the object's own axis in the world.
+TEST(PlatformMovement, BelowATurnedParentMovesAlongItsOwnAxisInTheWorld) {
+  Mover m;
+  SceneObject& base = m.engine.CreateObject("Base");
+  base.transform().localRotation = glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0));
+  m.t().SetParent(&base.transform(), false);
+  m.movement->DoesMove = true;
+  m.movement->MoveX = 2.0f;
+  m.FirstStep();
+  EXPECT_LT(glm::distance(m.t().position(), glm::vec3(0.04f, 0, 0)), 1e-6f) << "parent and own turn cancel out";
 }
 
 }  // namespace

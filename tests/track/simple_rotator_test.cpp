@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/support/level_fixture.h"
 
 namespace rp {
@@ -24,6 +26,34 @@ TEST(SimpleRotator, TurnsAboutTheWorldsVerticalAxisByScaledGameTimeWhateverItsTi
     game.Frames(60);  // one second of real time
     const glm::quat expected = glm::angleAxis(glm::radians(c.degreesPerSecondOfRealTime), glm::vec3(0, 1, 0)) * tilt;
     EXPECT_GT(std::abs(glm::dot(prop.transform().rotation(), expected)), 1.0f - 1e-6f) << "time scale " << c.scale;
+  }
+}
+
+// The turn is kept from frame to frame and the parent's inverse while the parent stands still;
+// the result must stay, bit for bit, what turning the world rotation through the transform gives,
+// with a parent that tilts and turns and a frame time that changes on the way.
+TEST(SimpleRotator, BelowATurningParentMatchesTurningTheWorldRotationBitForBit) {
+  Game game(1);
+  ASSERT_TRUE(game.engine.LoadNow(1));
+  SceneObject& base = game.engine.CreateObject("Base");
+  base.transform().localRotation = glm::angleAxis(glm::radians(25.0f), glm::normalize(glm::vec3(1, 0, 1)));
+  SceneObject& prop = game.engine.CreateObject("Prop", &base);
+  prop.transform().localRotation = glm::angleAxis(glm::radians(40.0f), glm::vec3(0, 0, 1));
+  auto& baseTurn = base.AddComponent<SimpleRotator>();
+  baseTurn.speed = 0.0f;
+  prop.AddComponent<SimpleRotator>().speed = -73.5f;
+  const float scales[] = {1.0f, 1.0f, 0.25f, 0.25f, 0.0f, 1.0f};
+  for (int frame = 0; frame < 60; ++frame) {
+    game.engine.time().SetTimeScale(scales[frame % 6]);
+    if (frame == 20) baseTurn.speed = 31.0f;  // the parent starts turning as well
+    const glm::quat before = prop.transform().localRotation;
+    game.Frames(1);
+    const float degrees = -73.5f * game.engine.time().deltaTime();
+    const glm::quat parent = base.transform().rotation();
+    const glm::quat world =
+        glm::normalize(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)) * (parent * before));
+    const glm::quat expected = glm::inverse(parent) * world;
+    ASSERT_EQ(std::memcmp(&prop.transform().localRotation, &expected, sizeof expected), 0) << "frame " << frame;
   }
 }
 

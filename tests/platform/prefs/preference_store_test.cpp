@@ -53,6 +53,33 @@ class PreferenceStoreTest : public ::testing::Test {
   std::vector<std::pair<LogLevel, std::string>> lines;
 };
 
+// Readers that show a value every frame trust the number while it stays, so it moves with every
+// change of a value and only then, and no two stores that may differ share one.
+TEST_F(PreferenceStoreTest, TheRevisionMovesWithEveryChangeOfAValueAndOnlyThen) {
+  PreferenceStore store;
+  const uint64_t fresh = store.revision();
+  EXPECT_NE(fresh, 0u);
+  store.SetInt("Coins", 5);
+  const uint64_t set = store.revision();
+  EXPECT_NE(set, fresh) << "a new key";
+  store.SetInt("Coins", 5);
+  EXPECT_EQ(store.revision(), set) << "the value it already held";
+  store.SetInt("Coins", 6);
+  EXPECT_NE(store.revision(), set) << "a new value";
+  EXPECT_NE(PreferenceStore().revision(), PreferenceStore().revision()) << "two empty stores";
+
+  const uint64_t before = store.revision();
+  PreferenceStore moved = std::move(store);
+  EXPECT_EQ(moved.revision(), before) << "the values went with the number";
+  EXPECT_NE(store.revision(), before) << "the store left without its values";  // NOLINT(bugprone-use-after-move)
+  PreferenceStore other;
+  other.SetInt("Coins", 1);
+  const uint64_t otherBefore = other.revision();
+  moved = std::move(other);
+  EXPECT_EQ(moved.revision(), otherBefore);
+  EXPECT_NE(other.revision(), otherBefore);  // NOLINT(bugprone-use-after-move)
+}
+
 TEST_F(PreferenceStoreTest, ValuesSurviveReopen) {
   {
     PreferenceStore store = Open();
