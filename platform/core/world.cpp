@@ -66,6 +66,7 @@ Component& World::AddComponent(SceneObject& object, std::unique_ptr<Component> o
 void World::ReleaseHold() {
   if (--holdDepth_ > 0) return;
   std::vector<SceneObject*> woken;
+  woken.reserve(held_.size());
   for (Handle h : held_) {
     if (SceneObject* o = ObjectAt(h)) woken.push_back(o);
   }

@@ -7,10 +7,14 @@
 
 namespace rp {
 
+JsonTemplate::JsonTemplate(std::string name, Json definition, TemplateLibrary& library)
+    : name_(std::move(name)), definition_(std::move(definition)), library_(library),
+      plan_(PlanObject(definition_, library.registry())) {}
+
 SceneObject& JsonTemplate::Build(World& world) const {
   LoadContext context(world, &library_, name_);
   LoadContext::FileScope scope(context, name_);
-  SceneObject& root = BuildObject(definition_, nullptr, context, library_);
+  SceneObject& root = BuildPlanned(*plan_, nullptr, context, library_);
   context.ResolveAll();
   return root;
 }
