@@ -8,7 +8,8 @@
 namespace rp {
 
 JsonTemplate::JsonTemplate(std::string name, Json definition, TemplateLibrary& library)
-    : name_(std::move(name)), definition_(std::move(definition)), library_(library) {}
+    : name_(std::move(name)), definition_(std::move(definition)), library_(library),
+      plan_(PlanObject(definition_, library.registry())) {}
 
 JsonTemplate::~JsonTemplate() = default;
 
@@ -33,7 +34,7 @@ SceneObject& JsonTemplate::Build(World& world) const {
 
 SceneObject& JsonTemplate::BuildIn(LoadContext& context) const {
   LoadContext::FileScope scope(context, name_);
-  SceneObject& root = BuildObject(definition_, nullptr, context, library_);
+  SceneObject& root = BuildPlanned(*plan_, nullptr, context, library_);
   context.ResolveAll();
   return root;
 }

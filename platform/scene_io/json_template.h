@@ -10,15 +10,20 @@ namespace rp {
 
 class LoadContext;
 class TemplateLibrary;
+struct ObjectPlan;
 
 // A template read from a file of the content folder.
 class JsonTemplate : public ObjectTemplate {
  public:
   JsonTemplate(std::string name, Json definition, TemplateLibrary& library);
   ~JsonTemplate() override;
+  // The plan points into the definition, so a template is never copied.
+  JsonTemplate(const JsonTemplate&) = delete;
+  JsonTemplate& operator=(const JsonTemplate&) = delete;
 
   const std::string& Name() const override { return name_; }
   const Json& definition() const { return definition_; }
+  const ObjectPlan& plan() const { return *plan_; }
   SceneObject& Build(World& world) const override;
 
  private:
@@ -30,6 +35,7 @@ class JsonTemplate : public ObjectTemplate {
   // Kept from one copy to the next, so that reading the template again asks for no memory.
   mutable std::unique_ptr<LoadContext> context_;
   mutable bool building_ = false;
+  std::shared_ptr<const ObjectPlan> plan_;
 };
 
 }  // namespace rp

@@ -105,15 +105,18 @@ const TypeInfo& ComponentType(const Keys<3>& keys, const ComponentRegistry& regi
   return *info;
 }
 
+// Storage kept from a removed template copy is used again where the type allows it.
+Component& AddBuiltComponent(SceneObject& object, const TypeInfo& info, World& world) {
+  return info.makeAt ? world.AddRenewable(object, info.type, info.makeAt) : world.AddComponent(object, info.make());
+}
+
 void BuildComponents(const Json& list, SceneObject& object, LoadContext& context, const ComponentRegistry& registry) {
   if (!list.is_array()) context.Fail("expected a list of components");
   for (size_t i = 0; i < list.size(); ++i) {
     LoadContext::Step step(context, i);
     const Keys keys(list[i], kComponentKeys, context);
     const TypeInfo& info = ComponentType(keys, registry, context);
-    World& world = context.world();
-    Component& component =
-        info.makeAt ? world.AddRenewable(object, info.type, info.makeAt) : world.AddComponent(object, info.make());
+    Component& component = AddBuiltComponent(object, info, context.world());
     LoadComponentFields(keys, component, info, context);
   }
 }
@@ -204,6 +207,216 @@ SceneObject& BuildInstance(const Json& definition, SceneObject* parent, LoadCont
   return instance;
 }
 
+// ---- planned builds ----------------------------------------------------------------------
+// A definition whose keys, component types, field names and placement were read once; each build
+// walks the plan in the same order as the document builder, pushing the same JSON path steps, so
+// field errors and references read exactly as they would from the document.
+
+struct PlannedPlacement {
+  std::optional<std::string> tag;
+  std::optional<bool> active;
+  std::optional<glm::vec3> position;
+  std::optional<glm::quat> rotation;
+  std::optional<glm::vec3> scale;
+};
+
+struct PlannedField {
+  const FieldInfo* field;
+  std::string_view key;
+  const Json* value;
+};
+
+struct PlannedComponent {
+  const TypeInfo* info;
+  bool enabled;
+  std::vector<PlannedField> fields;
+};
+
+struct PlannedOverride {
+  std::string object;
+  PlannedPlacement placement;
+  std::vector<PlannedComponent> components;
+};
+
+}  // namespace
+
+// One object or template copy of a document. A definition with a fault anywhere in its shape is
+// kept as `document` and built by the document builder, which reports the fault where it lies.
+struct ObjectPlan {
+  const Json* document = nullptr;
+  bool copy = false;
+  std::string name;  // a copy's only when `renamed`
+  bool renamed = false;
+  PlannedPlacement placement;
+  std::vector<PlannedComponent> components;
+  std::vector<ObjectPlan> children;
+  std::string templateFile;
+  std::vector<PlannedOverride> overrides;
+};
+
+namespace {
+
+template <class T>
+std::optional<T> PlanOptional(const Json* value, LoadContext& context) {
+  if (!value) return std::nullopt;
+  T out{};
+  FieldCodec<T>::Load(out, *value, context);
+  return out;
+}
+
+template <size_t N>
+PlannedPlacement PlanPlacement(const Keys<N>& keys, LoadContext& context) {
+  return {PlanOptional<std::string>(keys["tag"], context), PlanOptional<bool>(keys["active"], context),
+          PlanOptional<glm::vec3>(keys["position"], context), PlanOptional<glm::quat>(keys["rotation"], context),
+          PlanOptional<glm::vec3>(keys["scale"], context)};
+}
+
+void ApplyPlannedPlacement(const PlannedPlacement& placement, SceneObject& object) {
+  if (placement.tag) object.SetTag(*placement.tag);
+  object.SetActive(placement.active.value_or(object.activeSelf()));
+  Transform& t = object.transform();
+  if (placement.position) t.localPosition = *placement.position;
+  if (placement.rotation) t.localRotation = *placement.rotation;
+  if (placement.scale) t.localScale = *placement.scale;
+}
+
+std::vector<PlannedField> PlanFields(const TypeInfo& info, const Json& value, LoadContext& context) {
+  if (!value.is_object()) context.Fail("expected an object of fields");
+  std::vector<PlannedField> fields;
+  fields.reserve(value.size());
+  for (const auto& [key, fieldValue] : value.items()) {
+    const FieldInfo* field = info.FindField(key);
+    if (!field || field->classLevel) context.Fail("not a field scene data sets");
+    fields.push_back({field, key, &fieldValue});
+  }
+  return fields;
+}
+
+std::vector<PlannedComponent> PlanComponents(const Json& list, const ComponentRegistry& registry,
+                                             LoadContext& context) {
+  if (!list.is_array()) context.Fail("expected a list of components");
+  std::vector<PlannedComponent> components;
+  components.reserve(list.size());
+  for (const Json& entry : list) {
+    const Keys keys(entry, kComponentKeys, context);
+    const TypeInfo& info = ComponentType(keys, registry, context);
+    const bool enabled = PlanOptional<bool>(keys["enabled"], context).value_or(true);
+    const Json* fields = keys["fields"];
+    components.push_back({&info, enabled, fields ? PlanFields(info, *fields, context) : std::vector<PlannedField>{}});
+  }
+  return components;
+}
+
+ObjectPlan PlanNode(const Json& definition, const ComponentRegistry& registry, LoadContext& context);
+
+void PlanCopy(const Json& definition, ObjectPlan& plan, const ComponentRegistry& registry, LoadContext& context) {
+  const Keys keys(definition, kInstanceKeys, context);
+  const Json& file = *keys["template"];
+  if (!file.is_string()) context.Fail("expected a template file name");
+  plan.copy = true;
+  plan.templateFile = file.get<std::string>();
+  if (const Json* name = keys["name"]) {
+    plan.name = PlanOptional<std::string>(name, context).value();
+    plan.renamed = true;
+  }
+  plan.placement = PlanPlacement(keys, context);
+  const Json* overrides = keys["overrides"];
+  if (!overrides) return;
+  if (!overrides->is_array()) context.Fail("expected a list of overrides");
+  for (const Json& entry : *overrides) {
+    const Keys overrideKeys(entry, kOverrideKeys, context);
+    const Json* components = overrideKeys["components"];
+    plan.overrides.push_back(
+        {PlanOptional<std::string>(overrideKeys["object"], context).value_or(std::string()),
+         PlanPlacement(overrideKeys, context),
+         components ? PlanComponents(*components, registry, context) : std::vector<PlannedComponent>{}});
+  }
+}
+
+void PlanPlain(const Json& definition, ObjectPlan& plan, const ComponentRegistry& registry, LoadContext& context) {
+  const Keys keys(definition, kObjectKeys, context);
+  const Json* name = keys["name"];
+  if (!name || !name->is_string()) context.Fail("an object needs a \"name\"");
+  plan.name = name->get<std::string>();
+  plan.placement = PlanPlacement(keys, context);
+  if (const Json* components = keys["components"]) plan.components = PlanComponents(*components, registry, context);
+  const Json* children = keys["children"];
+  if (!children) return;
+  if (!children->is_array()) context.Fail("expected a list of objects");
+  plan.children.reserve(children->size());
+  for (const Json& child : *children) plan.children.push_back(PlanNode(child, registry, context));
+}
+
+ObjectPlan PlanNode(const Json& definition, const ComponentRegistry& registry, LoadContext& context) {
+  ObjectPlan plan;
+  try {
+    if (definition.is_object() && definition.contains("template")) {
+      PlanCopy(definition, plan, registry, context);
+    } else {
+      PlanPlain(definition, plan, registry, context);
+    }
+  } catch (const SceneError&) {
+    ObjectPlan document;
+    document.document = &definition;
+    return document;
+  }
+  return plan;
+}
+
+// As LoadComponentFields, with the fields looked up already.
+void LoadPlannedFields(const PlannedComponent& planned, Component& component, LoadContext& context) {
+  component.SetEnabled(planned.enabled);
+  LoadContext::Step step(context, "fields");
+  for (const PlannedField& f : planned.fields) {
+    LoadContext::Step field(context, f.key);
+    f.field->load(&component, *f.value, context);
+  }
+}
+
+void ApplyPlannedOverride(const PlannedOverride& planned, SceneObject& instance, LoadContext& context) {
+  SceneObject* target = FindBelow(instance, planned.object);
+  if (!target) {
+    LoadContext::Step step(context, "object");
+    context.Fail("the template has no object \"" + planned.object + "\"");
+  }
+  ApplyPlannedPlacement(planned.placement, *target);
+  LoadContext::Step step(context, "components");
+  for (size_t i = 0; i < planned.components.size(); ++i) {
+    LoadContext::Step item(context, i);
+    const TypeInfo& info = *planned.components[i].info;
+    Component* existing = FindExactType(*target, info.type);
+    if (!existing) context.Fail("\"" + target->name() + "\" has no " + info.name + " to override");
+    LoadPlannedFields(planned.components[i], *existing, context);
+  }
+}
+
+SceneObject& BuildPlannedCopy(const ObjectPlan& plan, SceneObject* parent, LoadContext& context,
+                              TemplateLibrary& templates) {
+  TemplateRef source;
+  {
+    LoadContext::Step step(context, "template");
+    source = templates.LoadForCopy(plan.templateFile, context);
+    if (!source) context.Fail("expected a template file name");
+  }
+  if (context.templateNesting >= kMaxTemplateNesting) context.Fail("templates nest too deep; does one contain itself?");
+  const auto& json = static_cast<const JsonTemplate&>(*source);
+  SceneObject* built = nullptr;
+  {
+    LoadContext::FileScope scope(context, json.Name());
+    built = &BuildPlanned(json.plan(), parent, context, templates);
+  }
+  SceneObject& instance = *built;
+  if (!parent && context.templateNesting == 0) context.AddSceneRoot(instance);
+  if (plan.renamed) instance.SetName(plan.name);
+  ApplyPlannedPlacement(plan.placement, instance);
+  LoadContext::Step step(context, "overrides");
+  for (size_t i = 0; i < plan.overrides.size(); ++i) {
+    LoadContext::Step item(context, i);
+    ApplyPlannedOverride(plan.overrides[i], instance, context);
+  }
+  return instance;
+}
+
 // A scene start reads dozens of files: each comes in one read into a buffer of its size (one byte
 // more, so the next read meets the end), with no stream to set up and no growing copies. A file
 // that cannot be read to the end gives what was read, as a stream would.
@@ -277,10 +490,54 @@ SceneObject& BuildObject(const Json& definition, SceneObject* parent, LoadContex
   return object;
 }
 
+std::shared_ptr<const ObjectPlan> PlanObject(const Json& definition, const ComponentRegistry& registry) {
+  World bare;
+  LoadContext context(bare, nullptr, {});
+  return std::make_shared<const ObjectPlan>(PlanNode(definition, registry, context));
+}
+
+SceneObject& BuildPlanned(const ObjectPlan& plan, SceneObject* parent, LoadContext& context,
+                          TemplateLibrary& templates) {
+  if (plan.document) return BuildObject(*plan.document, parent, context, templates);
+  if (context.objectNesting >= kMaxObjectNesting) {
+    context.Fail("objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels");
+  }
+  ++context.objectNesting;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{context.objectNesting};
+  if (plan.copy) return BuildPlannedCopy(plan, parent, context, templates);
+  SceneObject& object = context.world().CreateObject(plan.name, parent);
+  if (context.root() == nullptr && context.templateNesting > 0) context.SetRoot(&object);
+  if (!parent && context.templateNesting == 0) context.AddSceneRoot(object);
+  ApplyPlannedPlacement(plan.placement, object);
+  {
+    LoadContext::Step step(context, "components");
+    for (size_t i = 0; i < plan.components.size(); ++i) {
+      LoadContext::Step item(context, i);
+      const PlannedComponent& planned = plan.components[i];
+      Component& component = AddBuiltComponent(object, *planned.info, context.world());
+      LoadPlannedFields(planned, component, context);
+    }
+  }
+  LoadContext::Step step(context, "children");
+  for (size_t i = 0; i < plan.children.size(); ++i) {
+    LoadContext::Step item(context, i);
+    BuildPlanned(plan.children[i], &object, context, templates);
+  }
+  return object;
+}
+
 std::string ReadFileText(const std::filesystem::path& file, const std::string& displayName) {
   std::string text;
-  if (!ReadWholeFile(file, text)) throw SceneError(displayName, "", "cannot open the file");
+  ReadFileText(file, displayName, text);
   return text;
+}
+
+void ReadFileText(const std::filesystem::path& file, const std::string& displayName, std::string& text) {
+  text.clear();
+  if (!ReadWholeFile(file, text)) throw SceneError(displayName, "", "cannot open the file");
 }
 
 Json ParseJsonText(const std::string& text, const std::string& displayName) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 namespace rp {
 
 class ComponentRegistry;
+struct ObjectPlan;
 
 // The scenes of a content folder: "build.json" lists them in build order (index 0 first),
 // each with its name and scene file. Scene files are read again at every load, so a designer's
@@ -30,17 +32,19 @@ class SceneFiles : public SceneSource {
     std::string name;
     std::string file;
   };
-  // A scene file's text as last read, with its document.
+  // A scene file's text as last read, with its document and the plans of its objects.
   struct Parsed {
     bool done = false;
     std::string text;
     Json definition;
+    std::vector<std::shared_ptr<const ObjectPlan>> plans;
   };
-  const Json& Definition(int buildIndex);
+  const Parsed& Definition(int buildIndex);
   void BuildScene(int buildIndex, World& world);
 
   std::vector<Entry> scenes_;
   std::vector<Parsed> parsed_;  // by build index
+  std::string reading_;         // the text being read, kept so each read reuses its storage
   TemplateLibrary templates_;
 };
 
