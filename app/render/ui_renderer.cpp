@@ -111,6 +111,7 @@ class UiPainter {
     SDL_GetRenderDrawBlendMode(renderer_, &blend);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Collect();
+    if (pixels_) cache_.sprites_.BeginFrame(engine_.world());
     for (UiElement* element : cache_.elements_) {
       if (!pixels_) {
         Draw(*element);
@@ -118,7 +119,7 @@ class UiPainter {
       }
       cache_.sprites_.Begin();
       Draw(*element);
-      cache_.sprites_.End(element, *pixels_);
+      cache_.sprites_.End(element, *pixels_, element->handle());
     }
     if (pixels_) cache_.sprites_.EndFrame();
     SDL_SetRenderDrawBlendMode(renderer_, blend);
