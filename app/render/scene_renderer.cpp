@@ -193,7 +193,6 @@ void SceneRenderer::ListDrawables(Engine& engine) {
 
 void SceneRenderer::AddDrawable(Drawable& drawable) {
   auto& renderer = static_cast<MeshRenderer&>(*drawable.component);
-  if (renderer.mesh == "road") return AddRenderer(renderer);
   const Transform& t = renderer.transform();
   if (t.WorldVersion() != drawable.version || renderer.mesh != drawable.meshName) {
     drawable.version = t.WorldVersion();
@@ -208,8 +207,9 @@ void SceneRenderer::AddDrawable(Drawable& drawable) {
       drawable.radius = radius + 1e-4f * (radius + glm::length(drawable.centre)) + 1e-4f;
     }
   }
-  if (drawable.mesh && !SphereInView(view_.worldToCamera * glm::vec4(drawable.centre, 1.0f), drawable.radius)) return;
-  AddRenderer(renderer);
+  if (!drawable.mesh) return AddRenderer(renderer);  // a road, or a name to warn about
+  if (!SphereInView(view_.worldToCamera * glm::vec4(drawable.centre, 1.0f), drawable.radius)) return;
+  AddMesh(*drawable.mesh, t.WorldMatrix(), BaseColor(renderer));
 }
 
 void SceneRenderer::AddRenderer(MeshRenderer& renderer) {

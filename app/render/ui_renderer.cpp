@@ -10,6 +10,7 @@
 #include "platform/render/span_rasteriser.h"
 #include "platform/ui/button.h"
 #include "platform/ui/icon.h"
+#include "platform/ui/ui_input.h"
 #include "platform/ui/widgets.h"
 
 namespace rp {
@@ -110,6 +111,7 @@ class UiPainter {
     SDL_GetRenderDrawBlendMode(renderer_, &blend);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Collect();
+    if (pixels_) cache_.sprites_.BeginFrame(engine_.world());
     for (UiElement* element : cache_.elements_) {
       if (!pixels_) {
         Draw(*element);
@@ -117,7 +119,7 @@ class UiPainter {
       }
       cache_.sprites_.Begin();
       Draw(*element);
-      cache_.sprites_.End(element, *pixels_);
+      cache_.sprites_.End(element, *pixels_, element->handle());
     }
     if (pixels_) cache_.sprites_.EndFrame();
     SDL_SetRenderDrawBlendMode(renderer_, blend);
@@ -126,15 +128,10 @@ class UiPainter {
 
  private:
   void Collect() {
+    // The live elements, as the input side keeps them, instead of a walk over every object: the
+    // interface is a few dozen elements in a level of thousands of objects.
     auto& elements = cache_.elements_;
-    elements.clear();
-    for (const auto& object : engine_.objects()) {
-      if (!object->activeInHierarchy()) continue;
-      for (const auto& component : object->components()) {
-        auto* element = dynamic_cast<UiElement*>(component.get());
-        if (element && element->IsActiveAndEnabled()) elements.push_back(element);
-      }
-    }
+    elements = engine_.Service<UiInput>().elements();
     std::sort(elements.begin(), elements.end(),
               [](const UiElement* a, const UiElement* b) { return a->stackingOrder() < b->stackingOrder(); });
   }

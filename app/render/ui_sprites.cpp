@@ -23,7 +23,25 @@ constexpr float kFarOut = 1 << 20;
 int FloorPixel(float v) { return static_cast<int>(std::floor(std::clamp(v, -kFarOut, kFarOut))); }
 int CeilPixel(float v) { return static_cast<int>(std::ceil(std::clamp(v, -kFarOut, kFarOut))); }
 
+// Copies into `to`, keeping its buffer when it is large enough and growing it by half again at
+// least when it is not, so a list that grows a little each time seldom allocates.
+template <class T>
+void CopyInto(std::vector<T>& to, const std::vector<T>& from) {
+  if (from.size() > to.capacity()) to.reserve(std::max(from.size(), to.capacity() * 3 / 2));
+  to.assign(from.begin(), from.end());
+}
+
 }  // namespace
+
+UiSprites::UiSprites() {
+  kept_.reserve(kReserved);
+  spares_.reserve(kReserved);
+}
+
+const uint32_t* UiSprites::pixels(const void* element) const {
+  const auto at = kept_.find(element);
+  return at == kept_.end() ? nullptr : at->second.pixels.data();
+}
 
 bool UiSprites::Op::operator==(const Op& o) const {
   return kind == o.kind && left == o.left && top == o.top && right == o.right && bottom == o.bottom &&
@@ -111,8 +129,8 @@ bool UiSprites::Same(const Sprite& sprite, const SDL_Rect& box) const {
 
 void UiSprites::Redraw(Sprite& sprite, const SDL_Rect& box, const PixelTarget& screen) {
   ++redraws_;
-  sprite.ops = ops_;
-  sprite.vertices = vertices_;
+  CopyInto(sprite.ops, ops_);
+  CopyInto(sprite.vertices, vertices_);
   sprite.width = box.w;
   sprite.height = box.h;
   // Grown by half again at least, so a bar that widens a little each frame seldom allocates.
@@ -149,27 +167,69 @@ void UiSprites::Redraw(Sprite& sprite, const SDL_Rect& box, const PixelTarget& s
         break;
     }
   }
+  const auto height = static_cast<size_t>(box.h);
+  if (height > sprite.rows.capacity()) sprite.rows.reserve(std::max(height, sprite.rows.capacity() * 3 / 2));
+  MeasureRows(own, sprite.rows);
 }
 
-void UiSprites::End(const void* element, const PixelTarget& screen) {
+void UiSprites::End(const void* element, const PixelTarget& screen, Handle owner) {
   SDL_Rect box;
   if (ops_.empty() || !Bounds(screen, box)) return;
   MoveBy(-box.x, -box.y);
-  Sprite& sprite = kept_[element];
+  Sprite& sprite = Entry(element, static_cast<size_t>(box.w) * static_cast<size_t>(box.h));
   sprite.lastFrame = frame_;
+  sprite.owner = owner;
   if (!Same(sprite, box)) Redraw(sprite, box, screen);
   PixelTarget own = screen;
   own.pixels = sprite.pixels.data();
   own.width = own.pitch = box.w;
   own.height = box.h;
-  SpanRasteriser(screen).DrawPremultiplied(own, box.x, box.y);
+  SpanRasteriser(screen).DrawPremultiplied(own, box.x, box.y, sprite.rows.data());
+}
+
+// The element's entry; a new element takes the spare whose pixels fit it most closely (the
+// largest one when none fits), so buffers go where they are needed.
+UiSprites::Sprite& UiSprites::Entry(const void* element, size_t area) {
+  if (const auto at = kept_.find(element); at != kept_.end()) return at->second;
+  if (spares_.empty()) return kept_[element];
+  const auto fit = [area](const Kept::node_type& a, const Kept::node_type& b) {
+    const size_t ca = a.mapped().pixels.capacity(), cb = b.mapped().pixels.capacity();
+    if ((ca >= area) != (cb >= area)) return ca >= area;
+    return ca >= area ? ca < cb : ca > cb;
+  };
+  std::iter_swap(std::min_element(spares_.begin(), spares_.end(), fit), std::prev(spares_.end()));
+  Kept::node_type node = std::move(spares_.back());
+  spares_.pop_back();
+  node.key() = element;
+  // Made to differ from every list of shapes, so the element's pixels are drawn afresh.
+  node.mapped().width = -1;
+  return kept_.insert(std::move(node)).position->second;
+}
+
+// Moves the entries `gone` picks to the spares.
+template <class Gone>
+void UiSprites::Spare(Gone gone) {
+  for (auto at = kept_.begin(); at != kept_.end();) {
+    if (!gone(at->second)) {
+      ++at;
+      continue;
+    }
+    const auto next = std::next(at);
+    spares_.push_back(kept_.extract(at));
+    at = next;
+  }
+}
+
+// A removed component's slot has moved on to another generation, so its handle finds nothing.
+void UiSprites::BeginFrame(const World& live) {
+  Spare([&](const Sprite& sprite) {
+    return sprite.owner.generation != 0 && (sprite.owner.world != &live || LookUpComponent(sprite.owner) == nullptr);
+  });
 }
 
 void UiSprites::EndFrame() {
   ++frame_;
-  for (auto at = kept_.begin(); at != kept_.end();) {
-    at = frame_ - at->second.lastFrame > kKeptFrames ? kept_.erase(at) : std::next(at);
-  }
+  Spare([&](const Sprite& sprite) { return sprite.owner.generation == 0 && frame_ - sprite.lastFrame > kKeptFrames; });
 }
 
 }  // namespace rp

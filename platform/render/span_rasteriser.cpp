@@ -90,6 +90,31 @@ bool Snap(glm::vec2 p, Point& out) {
   return mix(c.r, t.redShift) | mix(c.g, t.greenShift) | mix(c.b, t.blueShift) | (alpha << t.alphaShift);
 }
 
+// Blend for one colour over many pixels: what depends on the colour alone is worked out once and
+// held in locals, so the loop over a span reads nothing but the pixels. The sums are Blend's.
+class SpanBlend {
+ public:
+  SpanBlend(Rgba8 c, const PixelTarget& t)
+      : keep_(255u - c.a), alpha_(c.a), red_(c.r * alpha_ + 128u), green_(c.g * alpha_ + 128u),
+        blue_(c.b * alpha_ + 128u), redShift_(static_cast<uint32_t>(t.redShift)),
+        greenShift_(static_cast<uint32_t>(t.greenShift)), blueShift_(static_cast<uint32_t>(t.blueShift)),
+        alphaShift_(static_cast<uint32_t>(t.alphaShift)) {}
+
+  [[gnu::always_inline]] uint32_t operator()(uint32_t dst) const {
+    const auto mix = [&](uint32_t src, uint32_t shift) {
+      const uint32_t v = src + ((dst >> shift) & 0xffu) * keep_;
+      return ((v + (v >> 8)) >> 8) << shift;
+    };
+    const uint32_t t = ((dst >> alphaShift_) & 0xffu) * keep_ + 128u;
+    const uint32_t alpha = alpha_ + ((t + (t >> 8)) >> 8);
+    return mix(red_, redShift_) | mix(green_, greenShift_) | mix(blue_, blueShift_) | (alpha << alphaShift_);
+  }
+
+ private:
+  uint32_t keep_, alpha_, red_, green_, blue_;
+  uint32_t redShift_, greenShift_, blueShift_, alphaShift_;
+};
+
 // One pixel over another whose colour is multiplied by its alpha: each 8-bit channel, alpha
 // included, becomes src + dst * (1 - src alpha), whatever the channel order; two channels at a
 // time, in the upper and lower half of a word. A premultiplied colour is never above its alpha,
@@ -122,7 +147,8 @@ void SpanRasteriser::FillSpan(int row, int from, int to, Rgba8 color, uint32_t p
     std::fill(pixel + from, pixel + to, packed);
     return;
   }
-  for (int x = from; x < to; ++x) pixel[x] = Blend(pixel[x], color, target_);
+  const SpanBlend blend(color, target_);
+  for (int x = from; x < to; ++x) pixel[x] = blend(pixel[x]);
 }
 
 void SpanRasteriser::FillRect(int left, int top, int right, int bottom, Rgba8 color) {
@@ -152,11 +178,13 @@ void SpanRasteriser::Walk(glm::vec2 a, glm::vec2 b, glm::vec2 c, Span&& span) {
   const bool middleOnRight = cross > 0;
   const EdgeWalk& leftEdge = middleOnRight ? longEdge : shortEdge;
   const EdgeWalk& rightEdge = middleOnRight ? shortEdge : longEdge;
-  uint32_t* row = target_.pixels + firstRow * target_.pitch;
-  for (int64_t y = firstRow; y < lastRow; ++y, row += target_.pitch) {
+  // In locals: the pixels written may alias any int member, which would be read again each row.
+  const int64_t pitch = target_.pitch, clipLeft = left_, clipRight = right_;
+  uint32_t* row = target_.pixels + firstRow * pitch;
+  for (int64_t y = firstRow; y < lastRow; ++y, row += pitch) {
     if (upper && y == middleRow) shortEdge = EdgeWalk(v[1], v[2], y);
-    const int64_t x0 = std::max<int64_t>(leftEdge.column(), left_);
-    const int64_t x1 = std::min<int64_t>(rightEdge.column(), right_);
+    const int64_t x0 = std::max<int64_t>(leftEdge.column(), clipLeft);
+    const int64_t x1 = std::min<int64_t>(rightEdge.column(), clipRight);
     if (x0 < x1) span(row, static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
     longEdge.NextRow();
     shortEdge.NextRow();
@@ -167,11 +195,12 @@ void SpanRasteriser::FillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Rgba8 c
   if (color.a == 0) return;
   const uint32_t packed = Blend(0, color, target_);
   const bool opaque = color.a == 255;
-  Walk(a, b, c, [&](uint32_t* row, int, int x0, int x1) {
+  const SpanBlend blend(color, target_);
+  Walk(a, b, c, [packed, opaque, blend](uint32_t* row, int, int x0, int x1) {
     if (opaque) {
       std::fill(row + x0, row + x1, packed);
     } else {
-      for (int x = x0; x < x1; ++x) row[x] = Blend(row[x], color, target_);
+      for (int x = x0; x < x1; ++x) row[x] = blend(row[x]);
     }
   });
 }
@@ -213,16 +242,41 @@ void SpanRasteriser::CopyTinted(const PixelTarget& source, int left, int top, in
   }
 }
 
-void SpanRasteriser::DrawPremultiplied(const PixelTarget& source, int left, int top) {
+void MeasureRows(const PixelTarget& picture, std::vector<RowExtent>& rows) {
+  rows.resize(static_cast<size_t>(std::max(picture.height, 0)));
+  const uint32_t alphaMask = 0xffu << picture.alphaShift;
+  for (int y = 0; y < picture.height; ++y) {
+    const uint32_t* row = picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch;
+    RowExtent& extent = rows[static_cast<size_t>(y)];
+    extent.first = 0;
+    while (extent.first < picture.width && row[extent.first] == 0) ++extent.first;
+    extent.last = picture.width;
+    while (extent.last > extent.first && row[extent.last - 1] == 0) --extent.last;
+    extent.opaque = std::all_of(row + extent.first, row + extent.last,
+                                [alphaMask](uint32_t p) { return (p & alphaMask) == alphaMask; });
+  }
+}
+
+void SpanRasteriser::DrawPremultiplied(const PixelTarget& source, int left, int top, const RowExtent* rows) {
   const int x0 = std::max(left, left_), x1 = std::min(left + source.width, right_);
   const int y0 = std::max(top, top_), y1 = std::min(top + source.height, bottom_);
   const uint32_t alphaShift = static_cast<uint32_t>(source.alphaShift);
   for (int y = y0; y < y1; ++y) {
     const uint32_t* from = source.pixels + static_cast<ptrdiff_t>(y - top) * source.pitch - left;
     uint32_t* to = target_.pixels + static_cast<ptrdiff_t>(y) * target_.pitch;
+    int begin = x0, end = x1;
+    if (rows) {
+      const RowExtent& extent = rows[y - top];
+      begin = std::max(begin, left + extent.first);
+      end = std::min(end, left + extent.last);
+      if (extent.opaque && begin < end) {
+        std::copy(from + begin, from + end, to + begin);
+        continue;
+      }
+    }
     // Without a branch the loop runs several pixels at a time; Over leaves a pixel under a clear
     // one as it is and puts an opaque one in place exactly.
-    for (int x = x0; x < x1; ++x) to[x] = Over(to[x], from[x], 255 - ((from[x] >> alphaShift) & 0xffu));
+    for (int x = begin; x < end; ++x) to[x] = Over(to[x], from[x], 255 - ((from[x] >> alphaShift) & 0xffu));
   }
 }
 

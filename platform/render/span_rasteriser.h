@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -17,6 +18,16 @@ struct PixelTarget {
 struct Rgba8 {
   uint8_t r = 0, g = 0, b = 0, a = 255;
 };
+
+// Where a row of a premultiplied picture holds anything: its pixels outside [first, last) are
+// clear, and with `opaque` every one inside is opaque.
+struct RowExtent {
+  int first = 0, last = 0;
+  bool opaque = false;
+};
+
+// Each row's extent in a premultiplied picture, into `rows` (its buffer kept when large enough).
+void MeasureRows(const PixelTarget& picture, std::vector<RowExtent>& rows);
 
 // Fills triangles and rectangles straight into a picture's pixels, a row span at a time. Corners
 // are snapped to 1/256 of a pixel and a pixel is filled when its centre lies inside; a centre on
@@ -40,7 +51,9 @@ class SpanRasteriser {
   // A picture whose colours are already multiplied by its alpha, in this picture's channel order,
   // laid over it with its top-left pixel at (left, top): see-through pixels blend, opaque ones are
   // copied and clear ones left out.
-  void DrawPremultiplied(const PixelTarget& source, int left, int top);
+  // With `rows` (from MeasureRows) only each row's extent is looked at and opaque rows are copied
+  // whole: the same pixels, for less work.
+  void DrawPremultiplied(const PixelTarget& source, int left, int top, const RowExtent* rows = nullptr);
 
  private:
   void FillSpan(int row, int from, int to, Rgba8 color, uint32_t packed);

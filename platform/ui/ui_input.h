@@ -31,6 +31,7 @@ class UiInput : public EngineService {
   // Elements are kept here while they are active and enabled; they add and drop themselves.
   void Add(UiElement& element) { elements_.push_back(&element); }
   void Drop(UiElement& element);
+  const std::vector<UiElement*>& elements() const { return elements_; }
 
  private:
   Button* InteractableAt(glm::vec2 screenPoint) const;

@@ -249,5 +249,50 @@ TEST(SpanRasteriser, APremultipliedPictureLaidOverLooksAsItsShapesDrawnInTurn) {
   }
 }
 
+// Each row's extent says where it holds anything and whether all of that is opaque; laid over
+// with the extents, a picture gives the same pixels bit for bit, clipped or not.
+TEST(SpanRasteriser, RowExtentsFindTheInkAndLayThePictureOverExactlyAsWithout) {
+  constexpr uint32_t kSolid = 0xff204080u, kHalf = 0x80102040u;
+  Picture sprite(6, 5);
+  const auto put = [&](int y, int from, int to, uint32_t value) {
+    for (int x = from; x < to; ++x) sprite.pixels[static_cast<size_t>(y * 6 + x)] = value;
+  };
+  put(1, 0, 6, kSolid);  // opaque across
+  put(2, 2, 4, kSolid);  // opaque in the middle
+  put(3, 1, 5, kSolid);
+  put(3, 3, 4, kHalf);  // see-through within
+  put(4, 5, 6, kHalf);  // at the right edge only
+  std::vector<RowExtent> rows(1);
+  MeasureRows(sprite.Target(), rows);
+  struct Expected {
+    int first, last;
+    bool opaque;
+  };
+  const Expected expected[] = {{0, 0, true}, {0, 6, true}, {2, 4, true}, {1, 5, false}, {5, 6, false}};
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].first, rows[0].last) << "a clear row holds nothing";
+  for (size_t y = 1; y < rows.size(); ++y) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(rows[y].first, expected[y].first);
+    EXPECT_EQ(rows[y].last, expected[y].last);
+    EXPECT_EQ(rows[y].opaque, expected[y].opaque);
+  }
+  struct Lay {
+    int left, top;
+    int clipLeft, clipRight;
+  };
+  for (const Lay lay : {Lay{1, 2, 0, 9}, Lay{-2, 1, 0, 9}, Lay{3, -1, 2, 6}, Lay{5, 4, 0, 7}}) {
+    SCOPED_TRACE(lay.left);
+    Picture plain(9, 7, 0xff777777u), measured(9, 7, 0xff777777u);
+    SpanRasteriser toPlain(plain.Target()), toMeasured(measured.Target());
+    toPlain.SetClip(lay.clipLeft, 0, lay.clipRight, 7);
+    toMeasured.SetClip(lay.clipLeft, 0, lay.clipRight, 7);
+    toPlain.DrawPremultiplied(sprite.Target(), lay.left, lay.top);
+    toMeasured.DrawPremultiplied(sprite.Target(), lay.left, lay.top, rows.data());
+    EXPECT_TRUE(plain.pixels == measured.pixels);
+    EXPECT_FALSE(plain.pixels == Picture(9, 7, 0xff777777u).pixels) << "something was laid over";
+  }
+}
+
 }  // namespace
 }  // namespace rp
