@@ -7,8 +7,8 @@ void PlatformMovement::OnPhysicsStep() {
   Transform& t = transform();
   if (DoesMove) t.SetPosition(t.position() + t.rotation() * (glm::vec3(MoveX, MoveY, MoveZ) * step));
   if (DoesRotate)
-    t.localRotation =
-        glm::normalize(t.localRotation * glm::quat(glm::radians(glm::vec3(RotateX, RotateY, RotateZ) * step)));
+    t.SetLocalRotation(
+        glm::normalize(t.localRotation() * glm::quat(glm::radians(glm::vec3(RotateX, RotateY, RotateZ) * step))));
 }
 
 }  // namespace rp

@@ -55,7 +55,6 @@ void PhysicsWorld::FindOverlaps(const World& world) {
   CloseGaps();
   live_.clear();
   bounds_.clear();
-  const Transform::StillPass still;  // no game code runs until the events go out
   for (Handle h : colliders_) {
     auto* collider = static_cast<Collider*>(world.ComponentAt(h));
     if (!collider) continue;

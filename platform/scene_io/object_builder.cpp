@@ -74,9 +74,15 @@ void ApplyPlacement(const Keys<N>& keys, SceneObject& object, LoadContext& conte
   ReadOptional(keys["active"], "active", active, context);
   object.SetActive(active);
   Transform& t = object.transform();
-  ReadOptional(keys["position"], "position", t.localPosition, context);
-  ReadOptional(keys["rotation"], "rotation", t.localRotation, context);
-  ReadOptional(keys["scale"], "scale", t.localScale, context);
+  glm::vec3 position = t.localPosition();
+  glm::quat rotation = t.localRotation();
+  glm::vec3 scale = t.localScale();
+  ReadOptional(keys["position"], "position", position, context);
+  ReadOptional(keys["rotation"], "rotation", rotation, context);
+  ReadOptional(keys["scale"], "scale", scale, context);
+  t.SetLocalPosition(position);
+  t.SetLocalRotation(rotation);
+  t.SetLocalScale(scale);
 }
 
 void LoadComponentFields(const Keys<3>& keys, Component& component, const TypeInfo& info, LoadContext& context) {

@@ -35,7 +35,7 @@ struct MovingFixture : ::testing::Test {
   MovingFixture() {
     probe.AddComponent<SphereCollider>().isTrigger = true;
     probe.AddComponent<Recorder>().seen = &seen;
-    parent.transform().localPosition = {3, 0, 0};
+    parent.transform().SetLocalPosition({3, 0, 0});
     box = &child.AddComponent<BoxCollider>();
     Step();
   }
@@ -52,12 +52,12 @@ TEST_F(MovingFixture, ACollidersShapeFollowsItsParentAndItsOwnFields) {
   const std::vector<Case> cases = {
       {"the parent moves onto the probe",
        [](MovingFixture& f) {
-         f.parent.transform().localPosition = {0.5f, 0, 0};
+         f.parent.transform().SetLocalPosition({0.5f, 0, 0});
        },
        true},
       {"the parent moves away again",
        [](MovingFixture& f) {
-         f.parent.transform().localPosition = {3, 0, 0};
+         f.parent.transform().SetLocalPosition({3, 0, 0});
        },
        false},
       {"the box grows to reach it",
@@ -67,21 +67,21 @@ TEST_F(MovingFixture, ACollidersShapeFollowsItsParentAndItsOwnFields) {
        true},
       {"the parent shrinks",
        [](MovingFixture& f) {
-         f.parent.transform().localScale = {0.2f, 1, 1};
+         f.parent.transform().SetLocalScale({0.2f, 1, 1});
        },
        false},
       {"the child's offset swings round as the parent turns",
        [](MovingFixture& f) {
-         f.parent.transform().localScale = {1, 1, 1};
+         f.parent.transform().SetLocalScale({1, 1, 1});
          f.box->size = {1, 1, 1};
-         f.parent.transform().localPosition = {3, 0, 0};
-         f.child.transform().localPosition = {0, 0, -3};
-         f.parent.transform().localRotation = glm::angleAxis(glm::radians(-45.0f), glm::vec3(0, 1, 0));
+         f.parent.transform().SetLocalPosition({3, 0, 0});
+         f.child.transform().SetLocalPosition({0, 0, -3});
+         f.parent.transform().SetLocalRotation(glm::angleAxis(glm::radians(-45.0f), glm::vec3(0, 1, 0)));
        },
        false},
       {"and turns on until it lies over the probe",
        [](MovingFixture& f) {
-         f.parent.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+         f.parent.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
        },
        true},
       {"the centre is moved off",
@@ -120,7 +120,7 @@ TEST(PhysicsWorld, CollidersRemovedInNumbersLeaveTheOthersAsTheyWere) {
   std::vector<SceneObject*> crowd;
   for (int i = 0; i < 40; ++i) {
     SceneObject& o = engine.CreateObject("crowd " + std::to_string(i));
-    o.transform().localPosition = {i % 2 == 0 ? 0.0f : 10.0f + i, 0, 0};
+    o.transform().SetLocalPosition({i % 2 == 0 ? 0.0f : 10.0f + i, 0, 0});
     o.AddComponent<BoxCollider>();
     crowd.push_back(&o);
   }
@@ -133,7 +133,7 @@ TEST(PhysicsWorld, CollidersRemovedInNumbersLeaveTheOthersAsTheyWere) {
   seen.clear();
   SceneObject& late = engine.CreateObject("late");
   late.AddComponent<BoxCollider>();
-  crowd[2]->transform().localPosition = {0, 30, 0};
+  crowd[2]->transform().SetLocalPosition({0, 30, 0});
   engine.RunFrame(0.02f);
   EXPECT_EQ(seen, (std::vector<std::string>{"left crowd 2", "entered late"}));
   const size_t boxesAtTheProbe = 10;  // the even ones not removed, less the one moved, plus the late one
