@@ -23,6 +23,8 @@ void PhysicsWorld::Add(Collider& collider) {
   byId_[handle.index] = handle;
   placeById_[handle.index] = static_cast<uint32_t>(colliders_.size());
   colliders_.push_back(handle);
+  collider.steppedStamp_ = 0;  // its pairs were forgotten, or never known: test them all
+  listChanged_ = true;
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -32,6 +34,7 @@ void PhysicsWorld::Remove(Collider& collider) {
   ++gaps_;
   tracker_.Forget(handle.index);
   byId_[handle.index] = {};
+  listChanged_ = true;
 }
 
 void PhysicsWorld::CloseGaps() {
@@ -51,25 +54,48 @@ void PhysicsWorld::Step(Engine& engine) {
   Dispatch(engine);
 }
 
+// A pair whose two colliders kept their shapes since the last step keeps its last answer, and a
+// step in which nothing moved and nothing came or went changes nothing at all.
 void PhysicsWorld::FindOverlaps(const World& world) {
-  CloseGaps();
-  live_.clear();
-  bounds_.clear();
-  for (Handle h : colliders_) {
-    auto* collider = static_cast<Collider*>(world.ComponentAt(h));
-    if (!collider) continue;
-    collider->RefreshShape();
-    live_.push_back(collider);
-    bounds_.push_back(collider->bounds());
+  if (!CollectColliders(world)) {
+    began_.clear();
+    ended_.clear();
+    return;
   }
   broadPhase_.FindPairs(bounds_, candidates_);
   current_.clear();
   for (const auto& [a, b] : candidates_) {
-    if (!Overlaps(live_[a]->readyShape(), live_[b]->readyShape())) continue;
-    current_.push_back(MakeContactKey(live_[a]->handle().index, live_[b]->handle().index));
+    const ContactKey key = MakeContactKey(live_[a]->handle().index, live_[b]->handle().index);
+    const bool overlaps =
+        moved_[a] || moved_[b] ? Overlaps(live_[a]->readyShape(), live_[b]->readyShape()) : tracker_.Contains(key);
+    if (overlaps) current_.push_back(key);
   }
   touching_ = current_.size();
   tracker_.Update(current_, began_, ended_);
+}
+
+// Lists the live colliders with their bounds and whether each moved; false when none moved and
+// the list is the one of the last step.
+bool PhysicsWorld::CollectColliders(const World& world) {
+  CloseGaps();
+  live_.clear();
+  bounds_.clear();
+  moved_.clear();
+  bool changed = listChanged_;
+  listChanged_ = false;
+  for (Handle h : colliders_) {
+    auto* collider = static_cast<Collider*>(world.ComponentAt(h));
+    if (!collider) {
+      changed = true;
+      continue;
+    }
+    const bool moved = collider->MovedSinceLastStep();
+    changed |= moved;
+    live_.push_back(collider);
+    bounds_.push_back(collider->bounds());
+    moved_.push_back(moved);
+  }
+  return changed;
 }
 
 namespace {
