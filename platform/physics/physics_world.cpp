@@ -1,11 +1,19 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 
 namespace rp {
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+const Aabb kNowhere{glm::vec3(kNaN), glm::vec3(kNaN)};
+
+}  // namespace
 
 bool PhysicsWorld::Registered(Handle handle) const {
   return handle.generation != 0 && handle.index < byId_.size() && byId_[handle.index] == handle;
@@ -37,15 +45,19 @@ void PhysicsWorld::Remove(Collider& collider) {
   listChanged_ = true;
 }
 
+// The broad phase numbers its boxes by place in the list, so it closes up the same way.
 void PhysicsWorld::CloseGaps() {
   if (gaps_ == 0) return;
+  kept_.clear();
   size_t kept = 0;
   for (Handle h : colliders_) {
-    if (!Registered(h)) continue;
+    kept_.push_back(Registered(h));
+    if (!kept_.back()) continue;
     placeById_[h.index] = static_cast<uint32_t>(kept);
     colliders_[kept++] = h;
   }
   colliders_.resize(kept);
+  broadPhase_.Compact(kept_);
   gaps_ = 0;
 }
 
@@ -62,9 +74,10 @@ void PhysicsWorld::FindOverlaps(const World& world) {
     ended_.clear();
     return;
   }
-  broadPhase_.FindPairs(bounds_, candidates_);
+  broadPhase_.FindPairs(bounds_, moved_, candidates_);
   current_.clear();
   for (const auto& [a, b] : candidates_) {
+    if (!live_[a] || !live_[b]) continue;
     const ContactKey key = MakeContactKey(live_[a]->handle().index, live_[b]->handle().index);
     const bool overlaps =
         moved_[a] || moved_[b] ? Overlaps(live_[a]->readyShape(), live_[b]->readyShape()) : tracker_.Contains(key);
@@ -74,7 +87,8 @@ void PhysicsWorld::FindOverlaps(const World& world) {
   tracker_.Update(current_, began_, ended_);
 }
 
-// Lists the live colliders with their bounds and whether each moved; false when none moved and
+// Lists the colliders with their bounds and whether each moved, in registration order (one whose
+// component is gone stands in its place with a box that meets nothing); false when none moved and
 // the list is the one of the last step.
 bool PhysicsWorld::CollectColliders(const World& world) {
   CloseGaps();
@@ -85,13 +99,15 @@ bool PhysicsWorld::CollectColliders(const World& world) {
   listChanged_ = false;
   for (Handle h : colliders_) {
     auto* collider = static_cast<Collider*>(world.ComponentAt(h));
+    live_.push_back(collider);
     if (!collider) {
+      bounds_.push_back(kNowhere);
+      moved_.push_back(1);
       changed = true;
       continue;
     }
     const bool moved = collider->MovedSinceLastStep();
     changed |= moved;
-    live_.push_back(collider);
     bounds_.push_back(collider->bounds());
     moved_.push_back(moved);
   }
