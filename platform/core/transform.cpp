@@ -1,13 +1,29 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
-#include <glm/gtc/matrix_transform.hpp>
 
 namespace rp {
 
 namespace {
 
 uint64_t lastVersion = 0;  // shared by every transform, so a version is never handed out twice
+
+// Translation times rotation times scale, written out: the same numbers as multiplying the three
+// matrices, without the two full products.
+glm::mat4 LocalMatrix(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
+  const glm::mat3 turn = glm::mat3_cast(rotation);
+  return {glm::vec4(turn[0] * scale.x, 0.0f), glm::vec4(turn[1] * scale.y, 0.0f), glm::vec4(turn[2] * scale.z, 0.0f),
+          glm::vec4(position, 1.0f)};
+}
+
+// Both are affine (their last row is 0, 0, 0, 1), so the product leaves out the terms that row
+// adds as zeros.
+glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
+  glm::mat4 r;
+  for (int c = 0; c < 3; ++c) r[c] = a[0] * b[c][0] + a[1] * b[c][1] + a[2] * b[c][2];
+  r[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+  return r;
+}
 
 }  // namespace
 
@@ -37,10 +53,9 @@ void Transform::MarkStale() {
 
 // The parent is made first, so a chain is walked once however many children ask.
 void Transform::Remake() const {
-  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
+  const glm::mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
   if (parent_) {
-    world_ = parent_->WorldMatrix() * local;
+    world_ = AffineProduct(parent_->WorldMatrix(), local);
     worldRotation_ = parent_->worldRotation_ * localRotation_;
     worldScale_ = parent_->worldScale_ * localScale_;
   } else {

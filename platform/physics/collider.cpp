@@ -25,7 +25,7 @@ void Collider::RefreshShape() const {
   seenFields_ = fields;
   shape_ = WorldShape();
   ready_ = MakeReady(shape_);
-  bounds_ = BoundsOf(shape_);
+  bounds_ = BoundsOf(ready_);
   shapeStamp_ = ++lastShapeStamp;
 }
 
