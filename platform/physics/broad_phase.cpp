@@ -152,7 +152,11 @@ void SweepBroadPhase::Regroup(std::span<const Aabb> boxes) {
   stillPairs_.clear();
   Sweep(boxes, still_, stillPairs_);
   SortPairs(stillPairs_);
-  std::stable_sort(still_.begin(), still_.end(), [](const Entry& a, const Entry& b) { return BandOf(a) < BandOf(b); });
+  std::sort(still_.begin(), still_.end(), [](const Entry& a, const Entry& b) {
+    const int bandA = BandOf(a);
+    const int bandB = BandOf(b);
+    return bandA != bandB ? bandA < bandB : a.lo < b.lo;
+  });
   FindBands();
   fullSort_ = true;
 }
