@@ -35,15 +35,15 @@ void BallShadow::Follow(SceneObject& discs) {
   const Transform& t = transform();
   Transform& d = discs.transform();
   const uint64_t version = t.WorldVersion();
-  if (version == followedVersion_ && !d.parent() && SameBits(d.localPosition, placedAt_) &&
-      SameBits(d.localRotation, turnedTo_)) {
+  if (version == followedVersion_ && !d.parent() && SameBits(d.localPosition(), placedAt_) &&
+      SameBits(d.localRotation(), turnedTo_)) {
     return;
   }
   d.SetPosition(t.position());
   d.SetRotation(t.rotation());
   followedVersion_ = version;
-  placedAt_ = d.localPosition;
-  turnedTo_ = d.localRotation;
+  placedAt_ = d.localPosition();
+  turnedTo_ = d.localRotation();
 }
 
 void BallShadow::OnRemoved() {

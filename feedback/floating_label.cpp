@@ -27,7 +27,7 @@ void FloatingLabel::Place() {
   const bool seen = anchor && camera && screen.z > 0.0f && share < 1.0f;
   transform().SetPosition({screen.x, screen.y - rise * share, 0.0f});
   // Full size for most of the rise, then gone in its last fifth.
-  transform().localScale = glm::vec3(seen ? std::clamp((1.0f - share) * 5.0f, 0.0f, 1.0f) : 0.0f);
+  transform().SetLocalScale(glm::vec3(seen ? std::clamp((1.0f - share) * 5.0f, 0.0f, 1.0f) : 0.0f));
 }
 
 void FloatingLabel::Describe(Describer<FloatingLabel>& d) {

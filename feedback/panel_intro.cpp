@@ -7,8 +7,8 @@
 namespace rp {
 
 void PanelIntro::OnCreated() {
-  restPosition_ = Content().localPosition;
-  restScale_ = Content().localScale;
+  restPosition_ = Content().localPosition();
+  restScale_ = Content().localScale();
 }
 
 void PanelIntro::OnEnabled() {
@@ -33,12 +33,12 @@ Transform& PanelIntro::Content() const { return content.IsMissing() ? transform(
 void PanelIntro::Place(float progress) {
   Transform& moved = Content();
   if (progress <= 0.0f && clock_ < delay) {
-    moved.localScale = glm::vec3(0.0f);
+    moved.SetLocalScale(glm::vec3(0.0f));
     return;
   }
   const float eased = Ease(easing, progress);
-  moved.localPosition = restPosition_ + offset * (1.0f - eased);
-  moved.localScale = restScale_ * (fromScale + (1.0f - fromScale) * eased);
+  moved.SetLocalPosition(restPosition_ + offset * (1.0f - eased));
+  moved.SetLocalScale(restScale_ * (fromScale + (1.0f - fromScale) * eased));
 }
 
 void PanelIntro::Describe(Describer<PanelIntro>& d) {

@@ -8,16 +8,16 @@
 namespace rp {
 
 void Pulse::OnEnabled() {
-  rest_ = transform().localScale;
+  rest_ = transform().localScale();
   clock_ = 0.0f;
 }
 
-void Pulse::OnDisabled() { transform().localScale = rest_; }
+void Pulse::OnDisabled() { transform().SetLocalScale(rest_); }
 
 void Pulse::OnFrame() {
   clock_ += engine().time().unscaledDeltaTime();
   const float swing = 0.5f - 0.5f * std::cos(2.0f * std::numbers::pi_v<float> * rate * clock_);
-  transform().localScale = rest_ * (1.0f + amount * swing);
+  transform().SetLocalScale(rest_ * (1.0f + amount * swing));
 }
 
 void Pulse::Describe(Describer<Pulse>& d) {

@@ -63,14 +63,14 @@ void BallController::Move() {
   posedOn_ = path->SharedCurve();
   posedAt_ = distanceTravelled;
   posedEnd_ = end;
-  posedRotation_ = t.localRotation;
+  posedRotation_ = t.localRotation();
 }
 
 // Below a parent the local turn also depends on the parent's, so only a top-level ball is left be.
 bool BallController::StillPosed(const TrackPath& path, EndBehaviour end) const {
   const Transform& t = transform();
   return !t.parent() && end == posedEnd_ && std::memcmp(&distanceTravelled, &posedAt_, sizeof posedAt_) == 0 &&
-         std::memcmp(&t.localRotation, &posedRotation_, sizeof posedRotation_) == 0 && path.SharedCurve() == posedOn_;
+         std::memcmp(&t.localRotation(), &posedRotation_, sizeof posedRotation_) == 0 && path.SharedCurve() == posedOn_;
 }
 
 void BallController::ApplySpeedRule() {

@@ -9,17 +9,14 @@ namespace rp {
 void PlatformMovement::OnPhysicsStep() {
   const float step = engine().time().deltaTime();
   Transform& t = transform();
-  if (DoesMove) {
-    const glm::quat rotation = t.parent() ? t.rotation() : t.localRotation;
-    t.SetPosition(t.position() + rotation * (glm::vec3(MoveX, MoveY, MoveZ) * step));
-  }
+  if (DoesMove) t.SetPosition(t.position() + t.rotation() * (glm::vec3(MoveX, MoveY, MoveZ) * step));
   if (!DoesRotate) return;
   const glm::vec3 degrees = glm::vec3(RotateX, RotateY, RotateZ) * step;
   if (std::memcmp(&degrees, &stepDegrees_, sizeof degrees) != 0) {
     stepDegrees_ = degrees;
     step_ = glm::quat(glm::radians(degrees));
   }
-  t.localRotation = glm::normalize(t.localRotation * step_);
+  t.SetLocalRotation(glm::normalize(t.localRotation() * step_));
 }
 
 }  // namespace rp

@@ -20,7 +20,7 @@ void SimpleRotator::OnFrame() {
   Transform& t = transform();
   const Transform* parent = t.parent();
   if (!parent) {
-    t.localRotation = glm::normalize(step_ * t.localRotation);
+    t.SetLocalRotation(glm::normalize(step_ * t.localRotation()));
     return;
   }
   const glm::quat parentRotation = parent->rotation();
@@ -28,7 +28,7 @@ void SimpleRotator::OnFrame() {
     parentRotation_ = parentRotation;
     parentInverse_ = glm::inverse(parentRotation);
   }
-  t.localRotation = parentInverse_ * glm::normalize(step_ * (parentRotation * t.localRotation));
+  t.SetLocalRotation(parentInverse_ * glm::normalize(step_ * (parentRotation * t.localRotation())));
 }
 
 }  // namespace rp

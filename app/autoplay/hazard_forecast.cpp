@@ -113,7 +113,7 @@ void HazardForecast::Extrapolate(const Obstacle& obstacle, int frames, float ste
     glm::vec3 scale;
   };
   std::vector<Local> locals;
-  for (const Transform* t : obstacle.chain) locals.push_back({t->localPosition, t->localRotation, t->localScale});
+  for (const Transform* t : obstacle.chain) locals.push_back({t->localPosition(), t->localRotation(), t->localScale()});
   const Transform* top = obstacle.chain.front()->parent();
   const glm::mat4 base = top ? top->LocalToWorld() : glm::mat4(1.0f);
   auto world = [&] {

@@ -154,8 +154,6 @@ bool SceneRenderer::SetView(Engine& engine) {
 
 void SceneRenderer::Collect(Engine& engine) {
   ListDrawables(engine);
-  // Drawing runs no game code, so each transform compares its values once for the whole pass.
-  const Transform::StillPass still;
   uint32_t effects = 0;
   for (Drawable& drawable : drawables_) {
     if (drawable.particles) {

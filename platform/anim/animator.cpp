@@ -81,16 +81,16 @@ void Animator::Enter(AnimatorState& state) {
   currentState = state.name;
   elapsed_ = 0.0f;
   const Transform& part = PartOf(state);
-  fromPosition_ = part.localPosition;
-  fromRotation_ = part.localRotation;
+  fromPosition_ = part.localPosition();
+  fromRotation_ = part.localRotation();
   if (state.seconds <= 0.0f) Pose(1.0f);
 }
 
 void Animator::Pose(float fraction) {
   const AnimatorState& state = states[static_cast<size_t>(current_)];
   Transform& part = PartOf(state);
-  part.localPosition = glm::mix(fromPosition_, state.position, fraction);
-  part.localRotation = glm::slerp(fromRotation_, state.rotation, fraction);
+  part.SetLocalPosition(glm::mix(fromPosition_, state.position, fraction));
+  part.SetLocalRotation(glm::slerp(fromRotation_, state.rotation, fraction));
 }
 
 Transform& Animator::PartOf(const AnimatorState& state) const {

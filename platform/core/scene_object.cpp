@@ -15,9 +15,9 @@ void SceneObject::Renew(std::string name) {
   creationOrder_ = 0;
   name_ = std::move(name);
   tag_ = "Untagged";
-  transform_.localPosition = glm::vec3(0.0f);
-  transform_.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-  transform_.localScale = glm::vec3(1.0f);
+  transform_.SetLocalPosition(glm::vec3(0.0f));
+  transform_.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  transform_.SetLocalScale(glm::vec3(1.0f));
   activeSelf_ = true;
   activeInHierarchy_ = false;
   awake_ = false;

@@ -1,82 +1,101 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
-#include <cstring>
-#include <glm/gtc/matrix_transform.hpp>
 
 namespace rp {
 
 namespace {
 
 uint64_t lastVersion = 0;  // shared by every transform, so a version is never handed out twice
-uint64_t lastPass = 0;
 
-// Bit for bit: a value written again unchanged keeps the cache, and so does a NaN.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
+// Translation times rotation times scale, written out: the same numbers as multiplying the three
+// matrices, without the two full products.
+glm::mat4 LocalMatrix(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
+  const glm::mat3 turn = glm::mat3_cast(rotation);
+  return {glm::vec4(turn[0] * scale.x, 0.0f), glm::vec4(turn[1] * scale.y, 0.0f), glm::vec4(turn[2] * scale.z, 0.0f),
+          glm::vec4(position, 1.0f)};
+}
+
+// Both are affine (their last row is 0, 0, 0, 1), so the product leaves out the terms that row
+// adds as zeros.
+glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
+  glm::mat4 r;
+  for (int c = 0; c < 3; ++c) r[c] = a[0] * b[c][0] + a[1] * b[c][1] + a[2] * b[c][2];
+  r[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+  return r;
 }
 
 }  // namespace
 
-Transform::StillPass::StillPass() : outer_(stillPass_) {
-  if (stillPass_ == 0) stillPass_ = ++lastPass;
+void Transform::SetLocalPosition(glm::vec3 local) {
+  if (local == localPosition_) return;
+  localPosition_ = local;
+  MarkStale();
 }
 
-Transform::StillPass::~StillPass() { stillPass_ = outer_; }
+void Transform::SetLocalRotation(glm::quat local) {
+  if (local == localRotation_) return;
+  localRotation_ = local;
+  MarkStale();
+}
 
-// Makes the world matrix again if the local values or the parent's matrix changed since it was
-// made.
-void Transform::Recheck() const {
-  cache_.checkedIn = stillPass_;
-  const uint64_t parentVersion = parent_ ? parent_->WorldVersion() : 0;
-  if (cache_.version != 0 && cache_.parent == parent_ && cache_.parentVersion == parentVersion &&
-      SameBits(cache_.position, localPosition) && SameBits(cache_.rotation, localRotation) &&
-      SameBits(cache_.scale, localScale)) {
-    return;
+void Transform::SetLocalScale(glm::vec3 local) {
+  if (local == localScale_) return;
+  localScale_ = local;
+  MarkStale();
+}
+
+void Transform::MarkStale() {
+  if (stale_) return;
+  stale_ = true;
+  for (Transform* child : children_) child->MarkStale();
+}
+
+// The parent is made first, so a chain is walked once however many children ask.
+void Transform::Remake() const {
+  const glm::mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
+  if (parent_) {
+    world_ = AffineProduct(parent_->WorldMatrix(), local);
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
   }
-  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                          glm::scale(glm::mat4(1.0f), localScale);
-  cache_.world = parent_ ? parent_->cache_.world * local : local;
-  cache_.worldRotation = parent_ ? parent_->cache_.worldRotation * localRotation : localRotation;
-  cache_.worldScale = parent_ ? parent_->cache_.worldScale * localScale : localScale;
-  cache_.position = localPosition;
-  cache_.rotation = localRotation;
-  cache_.scale = localScale;
-  cache_.parent = parent_;
-  cache_.parentVersion = parentVersion;
-  cache_.version = ++lastVersion;
+  version_ = ++lastVersion;
+  stale_ = false;
 }
 
-glm::vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+glm::vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 glm::quat Transform::rotation() const {
-  Refresh();
-  return cache_.worldRotation;
+  if (stale_) Remake();
+  return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
-  Refresh();
-  return cache_.worldScale;
+  if (stale_) Remake();
+  return worldScale_;
 }
 
 void Transform::SetPosition(glm::vec3 world) {
-  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(glm::quat world) {
-  localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const { return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f)); }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-  Refresh();
-  if (cache_.inverseVersion != cache_.version) {
-    cache_.inverse = glm::inverse(cache_.world);
-    cache_.inverseVersion = cache_.version;
+  const uint64_t version = WorldVersion();
+  if (inverseVersion_ != version) {
+    inverse_ = glm::inverse(world_);
+    inverseVersion_ = version;
   }
-  return glm::vec3(cache_.inverse * glm::vec4(world, 1.0f));
+  return glm::vec3(inverse_ * glm::vec4(world, 1.0f));
 }
 
 bool Transform::IsDescendantOf(const Transform& other) const {
@@ -101,13 +120,14 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   Detach();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  MarkStale();
   if (!keepWorld) return;
   SetPosition(worldPos);
   SetRotation(worldRot);
   const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-  localScale = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
-                         parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
-                         parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+  SetLocalScale(glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+                          parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
+                          parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z));
 }
 
 }  // namespace rp

@@ -10,8 +10,8 @@ namespace rp {
 class SceneObject;
 
 // Position, rotation and scale relative to the parent, plus the parent and child links.
-// The local values are plain fields that anyone may set, so the world matrix is kept together
-// with the values it was made from and made again only when they, or a parent's matrix, differ.
+// Every change goes through a setter, which marks this transform and everything below it stale;
+// the world matrix is made again only for a stale transform, when it is next asked for.
 class Transform {
  public:
   explicit Transform(SceneObject& owner) : owner_(owner) {}
@@ -22,9 +22,13 @@ class Transform {
   Transform* parent() const { return parent_; }
   const std::vector<Transform*>& children() const { return children_; }
 
-  glm::vec3 localPosition{0.0f};
-  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 localScale{1.0f};
+  const glm::vec3& localPosition() const { return localPosition_; }
+  const glm::quat& localRotation() const { return localRotation_; }
+  const glm::vec3& localScale() const { return localScale_; }
+  // Writing the value already held is no change; a NaN always is one.
+  void SetLocalPosition(glm::vec3 local);
+  void SetLocalRotation(glm::quat local);
+  void SetLocalScale(glm::vec3 local);
 
   glm::vec3 position() const;
   glm::quat rotation() const;
@@ -34,13 +38,13 @@ class Transform {
 
   glm::mat4 LocalToWorld() const { return WorldMatrix(); }
   const glm::mat4& WorldMatrix() const {
-    Refresh();
-    return cache_.world;
+    if (stale_) Remake();
+    return world_;
   }
-  // Changes whenever the world matrix does: equal numbers mean the object has not moved.
+  // Changes whenever the world matrix is made again: equal numbers mean the object has not moved.
   uint64_t WorldVersion() const {
-    Refresh();
-    return cache_.version;
+    if (stale_) Remake();
+    return version_;
   }
   glm::vec3 TransformPoint(glm::vec3 local) const;
   glm::vec3 InverseTransformPoint(glm::vec3 world) const;
@@ -50,49 +54,27 @@ class Transform {
   void SetParent(Transform* parent, bool keepWorld);
   bool IsDescendantOf(const Transform& other) const;
 
-  // While one lives, nothing moves: each transform compares its values with its cache once and
-  // trusts the cache after that, so a pass over many objects below one parent checks the parent
-  // once instead of once for each of them. Only for passes that run no game code.
-  class StillPass {
-   public:
-    StillPass();
-    ~StillPass();
-    StillPass(const StillPass&) = delete;
-    StillPass& operator=(const StillPass&) = delete;
-
-   private:
-    uint64_t outer_;
-  };
-
  private:
   void Detach();
-  void Refresh() const {
-    if (stillPass_ == 0 || cache_.checkedIn != stillPass_) Recheck();
-  }
-  void Recheck() const;
-
-  static inline uint64_t stillPass_ = 0;  // the still pass under way, 0 outside one
+  void MarkStale();
+  void Remake() const;
 
   SceneObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 
-  // What the checks read first comes first, next to the local values.
-  struct Cache {
-    uint64_t checkedIn = 0;  // the still pass that last compared the values
-    uint64_t version = 0;    // 0: never made
-    uint64_t parentVersion = 0;
-    const Transform* parent = nullptr;
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 scale{1.0f};
-    glm::mat4 world{1.0f};
-    glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 worldScale{1.0f};
-    uint64_t inverseVersion = 0;  // the version `inverse` was made for
-    glm::mat4 inverse{1.0f};
-  };
-  mutable Cache cache_;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+
+  // A stale transform's children are stale too, so marking stops at the first stale one.
+  mutable bool stale_ = true;
+  mutable uint64_t version_ = 0;
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 worldScale_{1.0f};
+  mutable uint64_t inverseVersion_ = 0;  // the version `inverse_` was made for
+  mutable glm::mat4 inverse_{1.0f};
 };
 
 }  // namespace rp

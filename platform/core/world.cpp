@@ -185,8 +185,8 @@ SceneObject& World::Instantiate(const ObjectTemplate& source, glm::vec3 position
     copy.transform_.SetPosition(position);
     copy.transform_.SetRotation(rotation);
   } else {
-    copy.transform_.localPosition = position;
-    copy.transform_.localRotation = rotation;
+    copy.transform_.SetLocalPosition(position);
+    copy.transform_.SetLocalRotation(rotation);
   }
   return copy;
 }

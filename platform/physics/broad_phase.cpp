@@ -23,7 +23,18 @@ constexpr unsigned kAxisCheckInterval = 32;
 // Below this many pairs a comparison sort beats two counting passes over every box.
 constexpr size_t kCountingSortPairs = 64;
 
+// A box joins the still set after this many calls without moving, so that a mover pausing for a
+// moment (a ball stopping, a swinging hazard at its turn) does not make the set again each time.
+constexpr uint16_t kQuietCallsToJoin = 16;
+
+// Still boxes are banded by the power of two of their length along the axis, from 2^-15 to 2^14
+// (shorter and longer ones share the end bands); boxes of no finite length have a band of their
+// own, whose members are each tested.
+constexpr int kBandBias = 16;
+constexpr int kWildBand = 31;
+
 constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr uint32_t kGone = std::numeric_limits<uint32_t>::max();
 
 // Variance of the box centres along each axis; boxes with a non-finite centre are left out.
 glm::dvec3 CentreVariance(std::span<const Aabb> boxes) {
@@ -44,24 +55,70 @@ glm::dvec3 CentreVariance(std::span<const Aabb> boxes) {
 
 }  // namespace
 
-void SweepBroadPhase::FindPairs(std::span<const Aabb> boxes, std::vector<ColliderPair>& out) {
-  out.clear();
-  const bool countChanged = boxes.size() != entries_.size();
-  MatchCount(boxes.size());
-  if ((countChanged || ++callsSinceAxisCheck_ >= kAxisCheckInterval) && ChooseAxis(boxes)) fullSort_ = true;
-  RefreshKeys(boxes);
-  SortEntries();
-  Sweep(boxes, out);
-  SortPairs(out);
+int SweepBroadPhase::BandOf(const Entry& e) {
+  const float length = e.hi - e.lo;
+  if (!(length < kInf)) return kWildBand;
+  if (length <= 0.0f) return 0;
+  int exponent = 0;
+  std::frexp(length, &exponent);
+  return std::clamp(exponent + kBandBias, 1, kWildBand - 1);
 }
 
-// The entries always hold exactly the indices 0..size-1; removed ones leave in place so the
-// rest stay in order, new ones go to the end for the sort to place.
-void SweepBroadPhase::MatchCount(size_t count) {
-  std::erase_if(entries_, [count](const Entry& e) { return e.index >= count; });
-  for (size_t i = entries_.size(); i < count; ++i) {
-    entries_.push_back({0.0f, 0.0f, static_cast<uint32_t>(i)});
+void SweepBroadPhase::FindPairs(std::span<const Aabb> boxes, std::span<const uint8_t> moved,
+                                std::vector<ColliderPair>& out) {
+  out.clear();
+  const bool countChanged = boxes.size() != quietCalls_.size();
+  bool regroup = Track(boxes.size(), moved);
+  if ((countChanged || ++callsSinceAxisCheck_ >= kAxisCheckInterval) && ChooseAxis(boxes)) regroup = true;
+  if (regroup) Regroup(boxes);
+  RefreshMovingKeys(boxes);
+  SortMoving();
+  Sweep(boxes, moving_, out);
+  AgainstStill(boxes, out);
+  SortPairs(out);
+  MergeStillPairs(out);
+}
+
+void SweepBroadPhase::Compact(std::span<const uint8_t> kept) {
+  newIndex_.resize(quietCalls_.size());
+  uint32_t next = 0;
+  for (size_t i = 0; i < newIndex_.size(); ++i) {
+    const bool keep = i < kept.size() && kept[i];
+    newIndex_[i] = keep ? next : kGone;
+    if (!keep) continue;
+    quietCalls_[next] = quietCalls_[i];
+    isStill_[next++] = isStill_[i];
   }
+  quietCalls_.resize(next);
+  isStill_.resize(next);
+  for (std::vector<Entry>* entries : {&still_, &moving_}) {
+    std::erase_if(*entries, [this](const Entry& e) { return newIndex_[e.index] == kGone; });
+    for (Entry& e : *entries) e.index = newIndex_[e.index];
+  }
+  std::erase_if(stillPairs_,
+                [this](const ColliderPair& p) { return newIndex_[p.first] == kGone || newIndex_[p.second] == kGone; });
+  for (ColliderPair& p : stillPairs_) p = {newIndex_[p.first], newIndex_[p.second]};
+  FindBands();
+}
+
+// Counts each box's calls without a move. True when the sets must be made again: a still box
+// moved, a box has been quiet long enough to join, or the span lost boxes at its end. New boxes
+// join the moving set at its end, for the sort to place.
+bool SweepBroadPhase::Track(size_t count, std::span<const uint8_t> moved) {
+  const size_t known = quietCalls_.size();
+  bool regroup = count < known;
+  quietCalls_.resize(count, 0);
+  isStill_.resize(count, 0);
+  for (size_t i = known; i < count; ++i) moving_.push_back({0.0f, 0.0f, static_cast<uint32_t>(i)});
+  for (size_t i = 0; i < count; ++i) {
+    if (moved.empty() || moved[i]) {
+      quietCalls_[i] = 0;
+      regroup |= isStill_[i] != 0;
+    } else if (quietCalls_[i] < kQuietCallsToJoin && ++quietCalls_[i] == kQuietCallsToJoin) {
+      regroup = true;
+    }
+  }
+  return regroup;
 }
 
 bool SweepBroadPhase::ChooseAxis(std::span<const Aabb> boxes) {
@@ -78,48 +135,112 @@ bool SweepBroadPhase::ChooseAxis(std::span<const Aabb> boxes) {
 
 // A NaN low end would break the sort's ordering, so it sorts last instead. A box with a NaN
 // overlaps nothing, and the exact test rejects it wherever it sits.
-void SweepBroadPhase::RefreshKeys(std::span<const Aabb> boxes) {
-  for (Entry& e : entries_) {
-    const Aabb& box = boxes[e.index];
-    e.lo = std::isnan(box.min[axis_]) ? kInf : box.min[axis_];
-    e.hi = box.max[axis_];
+SweepBroadPhase::Entry SweepBroadPhase::Key(std::span<const Aabb> boxes, uint32_t index) const {
+  const Aabb& box = boxes[index];
+  return {std::isnan(box.min[axis_]) ? kInf : box.min[axis_], box.max[axis_], index};
+}
+
+// Sorts the still set, finds the pairs inside it and splits it into bands.
+void SweepBroadPhase::Regroup(std::span<const Aabb> boxes) {
+  still_.clear();
+  moving_.clear();
+  for (uint32_t i = 0; i < boxes.size(); ++i) {
+    isStill_[i] = quietCalls_[i] >= kQuietCallsToJoin;
+    (isStill_[i] ? still_ : moving_).push_back(Key(boxes, i));
+  }
+  std::sort(still_.begin(), still_.end(), [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
+  stillPairs_.clear();
+  Sweep(boxes, still_, stillPairs_);
+  SortPairs(stillPairs_);
+  std::sort(still_.begin(), still_.end(), [](const Entry& a, const Entry& b) {
+    const int bandA = BandOf(a);
+    const int bandB = BandOf(b);
+    return bandA != bandB ? bandA < bandB : a.lo < b.lo;
+  });
+  FindBands();
+  fullSort_ = true;
+}
+
+void SweepBroadPhase::FindBands() {
+  bands_.clear();
+  for (uint32_t i = 0; i < still_.size(); ++i) {
+    if (bands_.empty() || BandOf(still_[i]) != BandOf(still_[bands_.back().begin])) bands_.push_back({i, i, 0.0f});
+    bands_.back().end = i + 1;
+    bands_.back().reach = std::max(bands_.back().reach, still_[i].hi - still_[i].lo);
   }
 }
 
-void SweepBroadPhase::SortEntries() {
-  if (!fullSort_ && InsertionSort(kMovesPerBox * entries_.size())) return;
-  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
+void SweepBroadPhase::RefreshMovingKeys(std::span<const Aabb> boxes) {
+  for (Entry& e : moving_) e = Key(boxes, e.index);
+}
+
+void SweepBroadPhase::SortMoving() {
+  if (!fullSort_ && InsertionSort(kMovesPerBox * moving_.size())) return;
+  std::sort(moving_.begin(), moving_.end(), [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
   fullSort_ = false;
 }
 
 // Returns false, leaving a permutation that is only partly sorted, once `maxMoves` is spent.
 bool SweepBroadPhase::InsertionSort(size_t maxMoves) {
   size_t moves = 0;
-  for (size_t i = 1; i < entries_.size(); ++i) {
-    const Entry moving = entries_[i];
+  for (size_t i = 1; i < moving_.size(); ++i) {
+    const Entry moving = moving_[i];
     size_t j = i;
-    for (; j > 0 && entries_[j - 1].lo > moving.lo; --j) {
-      entries_[j] = entries_[j - 1];
+    for (; j > 0 && moving_[j - 1].lo > moving.lo; --j) {
+      moving_[j] = moving_[j - 1];
       if (++moves > maxMoves) {
-        entries_[j - 1] = moving;
+        moving_[j - 1] = moving;
         return false;
       }
     }
-    entries_[j] = moving;
+    moving_[j] = moving;
   }
   return true;
 }
 
 // Entries are sorted by their low end, so the boxes that can reach entry i along the axis are
 // the run after it whose low end is within its high end.
-void SweepBroadPhase::Sweep(std::span<const Aabb> boxes, std::vector<ColliderPair>& out) const {
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    const Entry& a = entries_[i];
-    for (size_t j = i + 1; j < entries_.size() && entries_[j].lo <= a.hi; ++j) {
-      const uint32_t b = entries_[j].index;
+void SweepBroadPhase::Sweep(std::span<const Aabb> boxes, const std::vector<Entry>& entries,
+                            std::vector<ColliderPair>& out) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const Entry& a = entries[i];
+    for (size_t j = i + 1; j < entries.size() && entries[j].lo <= a.hi; ++j) {
+      const uint32_t b = entries[j].index;
       if (Overlaps(boxes[a.index], boxes[b])) out.emplace_back(std::min(a.index, b), std::max(a.index, b));
     }
   }
+}
+
+// Walks each band once beside the moving set, both sorted by lo. The boxes of a band that can reach
+// a moving one along the axis start no earlier than its low end less the band's longest box, a
+// place that only moves forward from one moving box to the next, and no later than its high end.
+void SweepBroadPhase::AgainstStill(std::span<const Aabb> boxes, std::vector<ColliderPair>& out) const {
+  for (const Band& band : bands_) {
+    const bool wild = BandOf(still_[band.begin]) == kWildBand;
+    size_t from = band.begin;
+    for (const Entry& m : moving_) {
+      if (!wild) from = FirstFrom(from, band.end, m.lo - band.reach);
+      for (size_t j = from; j < band.end && still_[j].lo <= m.hi; ++j) {
+        const uint32_t s = still_[j].index;
+        if (Overlaps(boxes[m.index], boxes[s])) out.emplace_back(std::min(m.index, s), std::max(m.index, s));
+      }
+    }
+  }
+}
+
+// The first place from `from` on whose low end is at least `value`, found by galloping.
+size_t SweepBroadPhase::FirstFrom(size_t from, size_t end, float value) const {
+  const auto before = [value](const Entry& e) { return e.lo < value; };
+  for (size_t step = 1; from < end && before(still_[from]); step *= 2) {
+    const size_t next = std::min(end, from + step);
+    if (next == end || !before(still_[next])) {
+      return static_cast<size_t>(std::partition_point(still_.begin() + static_cast<std::ptrdiff_t>(from) + 1,
+                                                      still_.begin() + static_cast<std::ptrdiff_t>(next), before) -
+                                 still_.begin());
+    }
+    from = next;
+  }
+  return from;
 }
 
 // Two counting-sort passes, by second then stably by first: linear in boxes plus pairs, where a
@@ -136,10 +257,18 @@ void SweepBroadPhase::SortPairs(std::vector<ColliderPair>& pairs) {
 
 void SweepBroadPhase::ScatterBy(uint32_t ColliderPair::*key, const std::vector<ColliderPair>& from,
                                 std::vector<ColliderPair>& to) {
-  bucketStarts_.assign(entries_.size() + 1, 0);
+  bucketStarts_.assign(quietCalls_.size() + 1, 0);
   for (const ColliderPair& p : from) ++bucketStarts_[p.*key + 1];
   for (size_t i = 1; i < bucketStarts_.size(); ++i) bucketStarts_[i] += bucketStarts_[i - 1];
   for (const ColliderPair& p : from) to[bucketStarts_[p.*key]++] = p;
+}
+
+// The pairs inside the still set stand as they were found; the moving ones' go in among them.
+void SweepBroadPhase::MergeStillPairs(std::vector<ColliderPair>& out) {
+  if (stillPairs_.empty()) return;
+  scratch_.resize(out.size() + stillPairs_.size());
+  std::merge(out.begin(), out.end(), stillPairs_.begin(), stillPairs_.end(), scratch_.begin());
+  out.assign(scratch_.begin(), scratch_.end());
 }
 
 void BruteForcePairs(std::span<const Aabb> boxes, std::vector<ColliderPair>& out) {

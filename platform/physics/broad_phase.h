@@ -12,14 +12,26 @@ namespace rp {
 // Indices into the span of boxes given to the broad phase, first < second.
 using ColliderPair = std::pair<uint32_t, uint32_t>;
 
-// Sort-and-sweep over one axis. The sorted order is kept between calls and repaired by
-// insertion sort, so a frame in which little moved costs close to linear time. After the box
-// count has peaked it allocates nothing.
+// Sort-and-sweep over one axis, with the boxes in two sets. A box that has not moved for a while
+// joins the still set, which is kept sorted with the pairs inside it found once; each call sweeps
+// only the moving boxes, among themselves and against the still set, so a call costs about what
+// moves. The still set is kept in bands of boxes of about the same length along the axis, so a
+// search in each band looks back only as far as its longest box reaches. A still box that moves
+// takes the still set apart, to be made again. The moving set's
+// order is kept between calls and repaired by insertion sort. After the box count has peaked it
+// allocates nothing.
 class SweepBroadPhase {
  public:
   // Clears `out`, then fills it with every pair whose boxes overlap (touching counts), sorted
-  // ascending. The span may be longer or shorter than on the last call.
-  void FindPairs(std::span<const Aabb> boxes, std::vector<ColliderPair>& out);
+  // ascending. `moved[i]` says whether box i changed since the last call; without it every box
+  // counts as moved. The span may be longer or shorter than on the last call: a box keeps its
+  // number from call to call, save through Compact.
+  void FindPairs(std::span<const Aabb> boxes, std::span<const uint8_t> moved, std::vector<ColliderPair>& out);
+  void FindPairs(std::span<const Aabb> boxes, std::vector<ColliderPair>& out) { FindPairs(boxes, {}, out); }
+  // Drops the boxes of the last call whose `kept` is 0 and numbers the rest again in order, as
+  // removing them from the span does; the sets stay sorted. Boxes past the last call's count
+  // are new to the broad phase and only close up behind the others.
+  void Compact(std::span<const uint8_t> kept);
 
  private:
   struct Entry {
@@ -28,21 +40,39 @@ class SweepBroadPhase {
     uint32_t index;
   };
 
-  void MatchCount(size_t count);
+  bool Track(size_t count, std::span<const uint8_t> moved);
   bool ChooseAxis(std::span<const Aabb> boxes);
-  void RefreshKeys(std::span<const Aabb> boxes);
-  void SortEntries();
+  Entry Key(std::span<const Aabb> boxes, uint32_t index) const;
+  void Regroup(std::span<const Aabb> boxes);
+  static int BandOf(const Entry& e);
+  void FindBands();
+  void RefreshMovingKeys(std::span<const Aabb> boxes);
+  void SortMoving();
   bool InsertionSort(size_t maxMoves);
-  void Sweep(std::span<const Aabb> boxes, std::vector<ColliderPair>& out) const;
+  static void Sweep(std::span<const Aabb> boxes, const std::vector<Entry>& entries, std::vector<ColliderPair>& out);
+  void AgainstStill(std::span<const Aabb> boxes, std::vector<ColliderPair>& out) const;
+  size_t FirstFrom(size_t from, size_t end, float value) const;
   void SortPairs(std::vector<ColliderPair>& pairs);
   void ScatterBy(uint32_t ColliderPair::*key, const std::vector<ColliderPair>& from, std::vector<ColliderPair>& to);
+  void MergeStillPairs(std::vector<ColliderPair>& out);
 
-  std::vector<Entry> entries_;  // one per box, kept sorted by lo between calls
+  std::vector<uint16_t> quietCalls_;  // for each box: calls since it last moved, up to the joining count
+  std::vector<uint8_t> isStill_;      // for each box: whether it is in the still set
+  struct Band {
+    uint32_t begin;
+    uint32_t end;
+    float reach;  // the longest box in it
+  };
+  std::vector<Entry> still_;  // sorted by band, then by lo
+  std::vector<Band> bands_;
+  std::vector<ColliderPair> stillPairs_;  // sorted
+  std::vector<Entry> moving_;             // kept sorted by lo between calls
   std::vector<uint32_t> bucketStarts_;
+  std::vector<uint32_t> newIndex_;  // Compact's numbering
   std::vector<ColliderPair> scratch_;
   int axis_ = 0;
   unsigned callsSinceAxisCheck_ = 0;
-  bool fullSort_ = true;  // set when the old order says nothing (first call, new axis)
+  bool fullSort_ = true;  // set when the moving set's old order says nothing
 };
 
 // Tests every pair; the reference the sweep is checked against. Same contract as FindPairs.

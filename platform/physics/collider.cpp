@@ -11,6 +11,12 @@ namespace rp {
 void Collider::OnEnabled() { engine().physics().Add(*this); }
 void Collider::OnDisabled() { engine().physics().Remove(*this); }
 
+namespace {
+
+uint64_t lastShapeStamp = 0;  // shared, so a stamp is never handed out twice
+
+}  // namespace
+
 void Collider::RefreshShape() const {
   const uint64_t version = transform().WorldVersion();
   const ShapeFields fields = Fields();
@@ -19,7 +25,15 @@ void Collider::RefreshShape() const {
   seenFields_ = fields;
   shape_ = WorldShape();
   ready_ = MakeReady(shape_);
-  bounds_ = BoundsOf(shape_);
+  bounds_ = BoundsOf(ready_);
+  shapeStamp_ = ++lastShapeStamp;
+}
+
+bool Collider::MovedSinceLastStep() const {
+  RefreshShape();
+  const bool moved = shapeStamp_ != steppedStamp_;
+  steppedStamp_ = shapeStamp_;
+  return moved;
 }
 
 const Shape& Collider::CachedShape() const {

@@ -1,11 +1,19 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 
 namespace rp {
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+const Aabb kNowhere{glm::vec3(kNaN), glm::vec3(kNaN)};
+
+}  // namespace
 
 bool PhysicsWorld::Registered(Handle handle) const {
   return handle.generation != 0 && handle.index < byId_.size() && byId_[handle.index] == handle;
@@ -23,6 +31,8 @@ void PhysicsWorld::Add(Collider& collider) {
   byId_[handle.index] = handle;
   placeById_[handle.index] = static_cast<uint32_t>(colliders_.size());
   colliders_.push_back(handle);
+  collider.steppedStamp_ = 0;  // its pairs were forgotten, or never known: test them all
+  listChanged_ = true;
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -32,17 +42,22 @@ void PhysicsWorld::Remove(Collider& collider) {
   ++gaps_;
   tracker_.Forget(handle.index);
   byId_[handle.index] = {};
+  listChanged_ = true;
 }
 
+// The broad phase numbers its boxes by place in the list, so it closes up the same way.
 void PhysicsWorld::CloseGaps() {
   if (gaps_ == 0) return;
+  kept_.clear();
   size_t kept = 0;
   for (Handle h : colliders_) {
-    if (!Registered(h)) continue;
+    kept_.push_back(Registered(h));
+    if (!kept_.back()) continue;
     placeById_[h.index] = static_cast<uint32_t>(kept);
     colliders_[kept++] = h;
   }
   colliders_.resize(kept);
+  broadPhase_.Compact(kept_);
   gaps_ = 0;
 }
 
@@ -51,26 +66,52 @@ void PhysicsWorld::Step(Engine& engine) {
   Dispatch(engine);
 }
 
+// A pair whose two colliders kept their shapes since the last step keeps its last answer, and a
+// step in which nothing moved and nothing came or went changes nothing at all.
 void PhysicsWorld::FindOverlaps(const World& world) {
-  CloseGaps();
-  live_.clear();
-  bounds_.clear();
-  const Transform::StillPass still;  // no game code runs until the events go out
-  for (Handle h : colliders_) {
-    auto* collider = static_cast<Collider*>(world.ComponentAt(h));
-    if (!collider) continue;
-    collider->RefreshShape();
-    live_.push_back(collider);
-    bounds_.push_back(collider->bounds());
+  if (!CollectColliders(world)) {
+    began_.clear();
+    ended_.clear();
+    return;
   }
-  broadPhase_.FindPairs(bounds_, candidates_);
+  broadPhase_.FindPairs(bounds_, moved_, candidates_);
   current_.clear();
   for (const auto& [a, b] : candidates_) {
-    if (!Overlaps(live_[a]->readyShape(), live_[b]->readyShape())) continue;
-    current_.push_back(MakeContactKey(live_[a]->handle().index, live_[b]->handle().index));
+    if (!live_[a] || !live_[b]) continue;
+    const ContactKey key = MakeContactKey(live_[a]->handle().index, live_[b]->handle().index);
+    const bool overlaps =
+        moved_[a] || moved_[b] ? Overlaps(live_[a]->readyShape(), live_[b]->readyShape()) : tracker_.Contains(key);
+    if (overlaps) current_.push_back(key);
   }
   touching_ = current_.size();
   tracker_.Update(current_, began_, ended_);
+}
+
+// Lists the colliders with their bounds and whether each moved, in registration order (one whose
+// component is gone stands in its place with a box that meets nothing); false when none moved and
+// the list is the one of the last step.
+bool PhysicsWorld::CollectColliders(const World& world) {
+  CloseGaps();
+  live_.clear();
+  bounds_.clear();
+  moved_.clear();
+  bool changed = listChanged_;
+  listChanged_ = false;
+  for (Handle h : colliders_) {
+    auto* collider = static_cast<Collider*>(world.ComponentAt(h));
+    live_.push_back(collider);
+    if (!collider) {
+      bounds_.push_back(kNowhere);
+      moved_.push_back(1);
+      changed = true;
+      continue;
+    }
+    const bool moved = collider->MovedSinceLastStep();
+    changed |= moved;
+    bounds_.push_back(collider->bounds());
+    moved_.push_back(moved);
+  }
+  return changed;
 }
 
 namespace {

@@ -28,11 +28,14 @@ class PhysicsWorld {
   bool Registered(Handle handle) const;
   void CloseGaps();
   void FindOverlaps(const World& world);
+  bool CollectColliders(const World& world);
   void Dispatch(Engine& engine);
 
   std::vector<Handle> colliders_;  // registration order
-  std::vector<Collider*> live_;
+  std::vector<Collider*> live_;    // for each of colliders_, nullptr where the component is gone
   std::vector<Aabb> bounds_;
+  std::vector<uint8_t> moved_;  // for each of live_: its shape changed since the last step
+  std::vector<uint8_t> kept_;   // CloseGaps: for each place in colliders_, whether it stays
   std::vector<ColliderPair> candidates_;
   std::vector<ContactKey> current_, began_, ended_;
   std::vector<Handle> byId_;         // collider handle for each id (the handle's index)
@@ -41,6 +44,7 @@ class PhysicsWorld {
   SweepBroadPhase broadPhase_;
   ContactTracker tracker_;
   size_t touching_ = 0;
+  bool listChanged_ = false;  // a collider came or went since the last step
 };
 
 }  // namespace rp

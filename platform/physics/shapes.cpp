@@ -21,8 +21,7 @@ Aabb SphereBounds(const Sphere& sphere) {
   return {sphere.center - r, sphere.center + r};
 }
 
-Aabb BoxBounds(const Box& box) {
-  const Frame f = FrameOf(box);
+Aabb FrameBounds(const Frame& f) {
   const glm::vec3 reach =
       glm::abs(f.axes[0]) * f.half.x + glm::abs(f.axes[1]) * f.half.y + glm::abs(f.axes[2]) * f.half.z;
   return {f.center - reach, f.center + reach};
@@ -105,12 +104,16 @@ struct ReadyVisitor {
 
 struct BoundsVisitor {
   Aabb operator()(const Sphere& s) const { return SphereBounds(s); }
-  Aabb operator()(const Box& b) const { return BoxBounds(b); }
+  Aabb operator()(const Box& b) const { return FrameBounds(FrameOf(b)); }
 };
 
 }  // namespace
 
 Aabb BoundsOf(const Shape& shape) { return std::visit(BoundsVisitor{}, shape); }
+
+Aabb BoundsOf(const ReadyShape& shape) {
+  return shape.isBox ? FrameBounds(shape) : SphereBounds({shape.center, shape.radius});
+}
 
 ReadyShape MakeReady(const Shape& shape) { return std::visit(ReadyVisitor{}, shape); }
 

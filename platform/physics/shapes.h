@@ -41,6 +41,7 @@ ReadyShape MakeReady(const Shape& shape);
 // length is normalised first (a zero one means no rotation), so sloppy authoring data still
 // gives sensible answers.
 Aabb BoundsOf(const Shape& shape);
+Aabb BoundsOf(const ReadyShape& shape);  // the same box, without working out the axes again
 
 // Touching counts as overlapping. Box-box also reports overlap for boxes a float rounding
 // apart, so resting contacts do not flicker.

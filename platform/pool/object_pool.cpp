@@ -15,8 +15,8 @@ void Place(SceneObject& object, glm::vec3 position, glm::quat rotation, SceneObj
     t.SetPosition(position);
     t.SetRotation(rotation);
   } else {
-    t.localPosition = position;
-    t.localRotation = rotation;
+    t.SetLocalPosition(position);
+    t.SetLocalRotation(rotation);
   }
 }
 

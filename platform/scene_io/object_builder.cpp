@@ -78,9 +78,15 @@ void ApplyPlacement(const Keys<N>& keys, SceneObject& object, LoadContext& conte
   ReadOptional(keys["active"], "active", active, context);
   object.SetActive(active);
   Transform& t = object.transform();
-  ReadOptional(keys["position"], "position", t.localPosition, context);
-  ReadOptional(keys["rotation"], "rotation", t.localRotation, context);
-  ReadOptional(keys["scale"], "scale", t.localScale, context);
+  glm::vec3 position = t.localPosition();
+  glm::quat rotation = t.localRotation();
+  glm::vec3 scale = t.localScale();
+  ReadOptional(keys["position"], "position", position, context);
+  ReadOptional(keys["rotation"], "rotation", rotation, context);
+  ReadOptional(keys["scale"], "scale", scale, context);
+  t.SetLocalPosition(position);
+  t.SetLocalRotation(rotation);
+  t.SetLocalScale(scale);
 }
 
 void LoadComponentFields(const Keys<3>& keys, Component& component, const TypeInfo& info, LoadContext& context) {
@@ -275,9 +281,9 @@ void ApplyPlannedPlacement(const PlannedPlacement& placement, SceneObject& objec
   if (placement.tag) object.SetTag(*placement.tag);
   object.SetActive(placement.active.value_or(object.activeSelf()));
   Transform& t = object.transform();
-  if (placement.position) t.localPosition = *placement.position;
-  if (placement.rotation) t.localRotation = *placement.rotation;
-  if (placement.scale) t.localScale = *placement.scale;
+  if (placement.position) t.SetLocalPosition(*placement.position);
+  if (placement.rotation) t.SetLocalRotation(*placement.rotation);
+  if (placement.scale) t.SetLocalScale(*placement.scale);
 }
 
 std::vector<PlannedField> PlanFields(const TypeInfo& info, const Json& value, LoadContext& context) {

@@ -12,18 +12,18 @@ glm::vec3 Read(const SceneObject& target, TweenProperty property) {
   const Transform& t = target.transform();
   switch (property) {
     case TweenProperty::Position: return t.position();
-    case TweenProperty::LocalPosition: return t.localPosition;
-    case TweenProperty::Scale: return t.localScale;
+    case TweenProperty::LocalPosition: return t.localPosition();
+    case TweenProperty::Scale: return t.localScale();
   }
-  return t.localPosition;
+  return t.localPosition();
 }
 
 void Write(SceneObject& target, TweenProperty property, glm::vec3 value) {
   Transform& t = target.transform();
   switch (property) {
     case TweenProperty::Position: t.SetPosition(value); break;
-    case TweenProperty::LocalPosition: t.localPosition = value; break;
-    case TweenProperty::Scale: t.localScale = value; break;
+    case TweenProperty::LocalPosition: t.SetLocalPosition(value); break;
+    case TweenProperty::Scale: t.SetLocalScale(value); break;
   }
 }
 

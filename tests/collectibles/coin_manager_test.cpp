@@ -23,7 +23,7 @@ struct AnimatorScene : ScreensGame {
     Frames(1);
     SceneObject& view = engine.CreateObject("Main Camera");
     view.SetTag("MainCamera");
-    view.transform().localPosition = {0, 4, -8};
+    view.transform().SetLocalPosition({0, 4, -8});
     camera = &view.AddComponent<Camera>();
     layer = &engine.CreateObject("Layer");
     SceneObject& own = engine.CreateObject("Animator");

@@ -69,7 +69,7 @@ TEST(CoinPickupController, TheBallTakingACoinAddsOneToBothTotalsSavesAndShowsOne
 TEST(CoinPickupController, AnythingButTheBallPassesThroughWithoutEffect) {
   CoinLevel level;
   SceneObject& prop = level.engine.CreateObject("Prop");
-  prop.transform().localPosition = level.coin->transform().position();
+  prop.transform().SetLocalPosition(level.coin->transform().position());
   prop.AddComponent<SphereCollider>().isTrigger = true;
   SceneObject& halo = level.engine.CreateObject("Halo", &level.ball().object());
   halo.AddComponent<SphereCollider>().radius = 1.5f;

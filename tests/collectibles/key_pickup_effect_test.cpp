@@ -89,7 +89,7 @@ TEST(KeyPickupEffect, OtherVolumesAreIgnoredWithoutAWord) {
   for (const char* tag : {"Untagged", "Coin", "Obstacle", "Checkpoint"}) {
     SceneObject& volume = level.engine.CreateObject(tag);
     volume.SetTag(tag);
-    volume.transform().localPosition = {0, 0, 30};
+    volume.transform().SetLocalPosition({0, 0, 30});
     volume.AddComponent<SphereCollider>().isTrigger = true;
   }
   level.Frames(10);

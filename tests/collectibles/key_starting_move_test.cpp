@@ -21,7 +21,7 @@ TEST(KeyStartingMove, PlacesItsObjectOnceByTheFirstFrameTime) {
     Engine engine;
     testing::LogCapture log(engine.log());
     SceneObject& object = engine.CreateObject("Key");
-    object.transform().localPosition = {3, 3, 3};
+    object.transform().SetLocalPosition({3, 3, 3});
     object.AddComponent<KeyStartingMove>();
     engine.RunFrame(c.frameTime);
     const glm::vec3 at = object.transform().position();

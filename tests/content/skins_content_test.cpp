@@ -101,7 +101,7 @@ TEST(SkinsContent, EachSkinModelLooksDifferentAndBringsItsOwnInvincibilityEffect
       if (!renderer || renderer == body) continue;
       ASSERT_NE(part.Find<SkinPart>(), nullptr) << what << " " << part.name() << ": hides with the body";
       EXPECT_EQ(part.Find<SkinPart>()->body.get(), body) << what;
-      const glm::vec3 size = part.transform().localScale;
+      const glm::vec3 size = part.transform().localScale();
       look.details.insert(renderer->mesh + " " + std::to_string(size.x) + " " + std::to_string(size.y));
     }
     looks.push_back(look);

@@ -14,7 +14,7 @@ struct Follower {
   Follower() {
     SceneObject& eye = engine.CreateObject("Camera");
     eye.SetTag("MainCamera");
-    eye.transform().localPosition = {0, 2, -10};
+    eye.transform().SetLocalPosition({0, 2, -10});
     camera = eye.AddComponent<Camera>();
     follower = engine.CreateObject("Follower").AddComponent<followmouse_testing>();
     engine.input().SetPointerPosition({500, 300});

@@ -23,7 +23,7 @@ void BuildTesterScene(Engine& engine) {
   pool.objectTemplate = std::make_shared<CodeTemplate>("Copy");
   SceneObject& canvas = engine.CreateObject("Canvas", &tester);
   SceneObject& marker = engine.CreateObject("SpawnLocation", &canvas);
-  marker.transform().localPosition = kSpawnAt;
+  marker.transform().SetLocalPosition(kSpawnAt);
   component.canvasparent = canvas;
   component.spawnLocationOnCanvas = marker;
 }
@@ -60,7 +60,7 @@ TEST(PoolTester, ThreePressesWithinASecondAreEachTakenBackASecondLaterOldestFirs
     game.Frames(15);
   }
   ASSERT_EQ(game.OnPanel(), copies);
-  EXPECT_EQ(copies[0]->transform().localPosition, kSpawnAt) << "placed at the marker, local to the panel";
+  EXPECT_EQ(copies[0]->transform().localPosition(), kSpawnAt) << "placed at the marker, local to the panel";
   ObjectPool& pool = game.engine.Service<ObjectPool>();
   // 45 frames since the first press; each take-back comes 60 frames after its press.
   const int framesToNext[] = {16, 15, 15};

@@ -11,7 +11,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 struct ShakenCamera {
   ShakenCamera() {
-    camera.transform().localPosition = rest;
+    camera.transform().SetLocalPosition(rest);
     shake = &camera.AddComponent<CameraShake>();
     shake->duration = 0.5f;
   }

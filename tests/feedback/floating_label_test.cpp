@@ -16,7 +16,7 @@ TEST(FloatingLabel, StandsWhereItsPlaceIsOnScreenRisesAndIsGoneAtTheEnd) {
   view.SetTag("MainCamera");
   view.AddComponent<Camera>();
   SceneObject& effect = engine.CreateObject("NearMissEffect");
-  effect.transform().localPosition = {0, 0, 10};
+  effect.transform().SetLocalPosition({0, 0, 10});
   SceneObject& label = engine.CreateObject("PlusOne", &effect);
   label.SetActive(false);
   auto& floating = label.AddComponent<FloatingLabel>();
@@ -25,17 +25,17 @@ TEST(FloatingLabel, StandsWhereItsPlaceIsOnScreenRisesAndIsGoneAtTheEnd) {
   label.SetActive(true);
   EXPECT_NEAR(label.transform().position().x, 360.0f, 0.5f);
   EXPECT_NEAR(label.transform().position().y, 640.0f, 0.5f);
-  EXPECT_EQ(label.transform().localScale, glm::vec3(1.0f));
+  EXPECT_EQ(label.transform().localScale(), glm::vec3(1.0f));
   for (int i = 0; i < 30; ++i) engine.RunFrame(kFrame);
   EXPECT_NEAR(label.transform().position().y, 590.0f, 1.0f);
   for (int i = 0; i < 31; ++i) engine.RunFrame(kFrame);
-  EXPECT_EQ(label.transform().localScale, glm::vec3(0.0f));
+  EXPECT_EQ(label.transform().localScale(), glm::vec3(0.0f));
   label.SetActive(false);
   label.SetActive(true);
-  EXPECT_EQ(label.transform().localScale, glm::vec3(1.0f)) << "shown again from the start";
-  effect.transform().localPosition = {0, 0, -10};
+  EXPECT_EQ(label.transform().localScale(), glm::vec3(1.0f)) << "shown again from the start";
+  effect.transform().SetLocalPosition({0, 0, -10});
   engine.RunFrame(kFrame);
-  EXPECT_EQ(label.transform().localScale, glm::vec3(0.0f)) << "behind the camera";
+  EXPECT_EQ(label.transform().localScale(), glm::vec3(0.0f)) << "behind the camera";
 }
 
 }  // namespace

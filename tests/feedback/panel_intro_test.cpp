@@ -15,7 +15,7 @@ struct Panel {
   Panel() {
     panel = &engine.CreateObject("PauseUI");
     content = &engine.CreateObject("Content", panel);
-    content->transform().localPosition = {360, 640, 0};
+    content->transform().SetLocalPosition({360, 640, 0});
     panel->SetActive(false);
     intro = &panel->AddComponent<PanelIntro>();
     intro->content = *content;
@@ -28,8 +28,8 @@ struct Panel {
   void Run(int frames) {
     for (int i = 0; i < frames; ++i) engine.RunFrame(kFrame);
   }
-  glm::vec3 position() const { return content->transform().localPosition; }
-  float scale() const { return content->transform().localScale.x; }
+  glm::vec3 position() const { return content->transform().localPosition(); }
+  float scale() const { return content->transform().localScale().x; }
 
   Engine engine;
   SceneObject* panel;
@@ -68,7 +68,7 @@ TEST(PanelIntro, CountsRealTimeSoItComesInOnAPausedScreenAndRestsWhenHiddenHalfW
 TEST(Pulse, BeatsInRealTimeBetweenRestAndTheAmountAndStopsAtRest) {
   Engine engine;
   SceneObject& glow = engine.CreateObject("Glow");
-  glow.transform().localScale = glm::vec3(2.0f);
+  glow.transform().SetLocalScale(glm::vec3(2.0f));
   auto& pulse = glow.AddComponent<Pulse>();
   pulse.amount = 0.1f;
   pulse.rate = 1.0f;
@@ -76,13 +76,13 @@ TEST(Pulse, BeatsInRealTimeBetweenRestAndTheAmountAndStopsAtRest) {
   float least = 10.0f, most = 0.0f;
   for (int i = 0; i < 60; ++i) {
     engine.RunFrame(kFrame);
-    least = std::min(least, glow.transform().localScale.x);
-    most = std::max(most, glow.transform().localScale.x);
+    least = std::min(least, glow.transform().localScale().x);
+    most = std::max(most, glow.transform().localScale().x);
   }
   EXPECT_NEAR(least, 2.0f, 0.01f);
   EXPECT_NEAR(most, 2.2f, 0.01f);
   pulse.SetEnabled(false);
-  EXPECT_EQ(glow.transform().localScale, glm::vec3(2.0f));
+  EXPECT_EQ(glow.transform().localScale(), glm::vec3(2.0f));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ struct ClickableChest {
     view.SetTag("MainCamera");
     view.AddComponent<Camera>();
     SceneObject& chest = engine.CreateObject("Chest_Gold");
-    chest.transform().localPosition = {0, 0, 6};
+    chest.transform().SetLocalPosition({0, 0, 6});
     chest.AddComponent<BoxCollider>();
     auto& animator = chest.AddComponent<Animator>();
     SceneObject& lid = engine.CreateObject("Lid", &chest);
@@ -137,7 +137,7 @@ TEST(ChestInteractivityScript, AChestWithoutItsSoundOrAnimatorIsReportedAndStill
       view.SetTag("MainCamera");
       view.AddComponent<Camera>();
       SceneObject& chest = engine.CreateObject("Chest");
-      chest.transform().localPosition = {0, 0, 6};
+      chest.transform().SetLocalPosition({0, 0, 6});
       chest.AddComponent<BoxCollider>();
       if (std::string(missing) != "anim") chest.AddComponent<Animator>();
       if (std::string(missing) != "source") chest.AddComponent<AudioSource>();

@@ -101,7 +101,8 @@ TEST(EndTrigger, TheEndingChestBurstsEightPooledCopiesAtItsRecordedTarget) {
   const EndingChest& chest = *level.chest()->Find<EndingChest>();
   EXPECT_EQ(chest.targetPos, EndLevel::kTargetAt);
   EXPECT_EQ(level.pool().IdleCount(*level.chestCoins), 8) << "made when the chest is created";
-  level.engine.FindByPath("End/Chest/Target")->transform().localPosition += glm::vec3(5, 0, 0);
+  Transform& target = level.engine.FindByPath("End/Chest/Target")->transform();
+  target.SetLocalPosition(target.localPosition() + glm::vec3(5, 0, 0));
   const double entry = Arrive(level);
   level.RunUntil(entry + 2.4);
   const std::vector<SceneObject*> copies = level.ActiveCopiesOf(*level.chestCoins);
@@ -150,7 +151,7 @@ TEST(EndTrigger, OnlyTheBallStartsTheEndingAndEachEntryStartsItAgain) {
   for (const Variant& v : kVariants) {
     EndLevel level(EndLevelOptions{.ending = v.ending});
     SceneObject& crate = level.engine.CreateObject("Crate");
-    crate.transform().localPosition = {0, 0, EndLevel::kEndAt};
+    crate.transform().SetLocalPosition({0, 0, EndLevel::kEndAt});
     crate.AddComponent<SphereCollider>().isTrigger = true;
     level.Frames(10);
     EXPECT_TRUE(level.timeline.TimesOf("sound Victory").empty()) << v.name;

@@ -9,10 +9,10 @@ TEST(FlagUpAnimation, RaisesTheFlagByExactlyTwoUnitsOnceWhateverTheFrameTime) {
   for (const float frame : {1.0f / 60.0f, 0.1f, 1.0f, 0.0f}) {
     Engine engine;
     SceneObject& pole = engine.CreateObject("Pole");
-    pole.transform().localPosition = {3, 1, 40};
-    pole.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    pole.transform().SetLocalPosition({3, 1, 40});
+    pole.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
     SceneObject& flag = engine.CreateObject("Flag", &pole);
-    flag.transform().localPosition = {0.5f, 0, 0};
+    flag.transform().SetLocalPosition({0.5f, 0, 0});
     const glm::vec3 before = flag.transform().position();
     flag.AddComponent<FlagUpAnimation>();
     for (int i = 0; i < 10; ++i) engine.RunFrame(frame);

@@ -162,7 +162,7 @@ struct EndLevel : ScreensGame {
   SceneObject& Volume(const char* name, const char* tag, float z) {
     SceneObject& volume = engine.CreateObject(name);
     volume.SetTag(tag);
-    volume.transform().localPosition = {0, 0, z};
+    volume.transform().SetLocalPosition({0, 0, z});
     auto& box = volume.AddComponent<BoxCollider>();
     box.size = {4, 4, 0.5f};
     box.isTrigger = true;
@@ -194,7 +194,7 @@ struct EndLevel : ScreensGame {
 
     SceneObject& end = Volume("End", "EndTrigger", kEndAt);
     SceneObject& chest = Probed("Chest", &end);
-    chest.transform().localPosition = {0, 0, 1};
+    chest.transform().SetLocalPosition({0, 0, 1});
     auto& animator = chest.AddComponent<Animator>();
     animator.parameters.push_back({"OpenChest", false});
     AnimatorState open;
@@ -202,8 +202,8 @@ struct EndLevel : ScreensGame {
     open.enterWhen = "OpenChest";
     animator.states.push_back(open);
     SceneObject& target = engine.CreateObject("Target", &chest);
-    target.transform().localPosition = kTargetAt - glm::vec3(0, 0, kEndAt + 1.0f);
-    target.transform().localRotation = glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0));
+    target.transform().SetLocalPosition(kTargetAt - glm::vec3(0, 0, kEndAt + 1.0f));
+    target.transform().SetLocalRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0)));
     SceneObject& burst = Probed("CoinBurst", &end);
     burst.SetActive(false);
     if (options.burstHasPool) burst.AddComponent<PoolComponent>().objectTemplate = chestCoins;

@@ -71,7 +71,7 @@ TEST(PreEndTrigger, OnlyTheBallSetsItOff) {
   EndLevel level;
   SceneObject& other = level.engine.CreateObject("Crate");
   other.SetTag("Obstacle");
-  other.transform().localPosition = {0, 0, EndLevel::kPreEndAt};
+  other.transform().SetLocalPosition({0, 0, EndLevel::kPreEndAt});
   other.AddComponent<SphereCollider>().isTrigger = true;
   level.Frames(30);
   EXPECT_TRUE(level.ball().CanMove);

@@ -23,7 +23,7 @@ struct ContactsLevel : ScreensGame {
     gm().SetEnabled(false);
     SceneObject& view = engine.CreateObject("Main Camera");
     view.SetTag("MainCamera");
-    view.transform().localPosition = {0, 4, -8};
+    view.transform().SetLocalPosition({0, 4, -8});
     camera = &view.AddComponent<Camera>();
     rules = &ball().object().AddComponent<CollisionController>();
     rules->DeathEffect = {deathEffects[0], deathEffects[1]};
@@ -44,8 +44,8 @@ struct ContactsLevel : ScreensGame {
     SceneObject& volume = engine.CreateObject(std::move(name));
     volume.SetTag(std::move(tag));
     const TrackPath& path = *ball().trackPath;
-    volume.transform().localPosition = path.PositionAt(distance, EndBehaviour::Stop);
-    volume.transform().localRotation = path.OrientationAt(distance, EndBehaviour::Stop);
+    volume.transform().SetLocalPosition(path.PositionAt(distance, EndBehaviour::Stop));
+    volume.transform().SetLocalRotation(path.OrientationAt(distance, EndBehaviour::Stop));
     auto& box = volume.AddComponent<BoxCollider>();
     box.size = size;
     box.isTrigger = trigger;

@@ -55,7 +55,7 @@ struct KeyLevel : ScreensGame {
 
   void BuildKey(const KeyOptions& options) {
     SceneObject& object = engine.CreateObject("Key");
-    object.transform().localPosition = {0, 0, options.start};
+    object.transform().SetLocalPosition({0, 0, options.start});
     key = &object.AddComponent<KeyPickupController>();
     key->trackPath = *ball().trackPath;
     key->HalfwayDistance = options.halfway;
@@ -72,7 +72,7 @@ struct KeyLevel : ScreensGame {
   void BuildStopZone(float distance) {
     SceneObject& zone = engine.CreateObject("KeyStopZone");
     zone.SetTag("EndTrigger");
-    zone.transform().localPosition = {0, 0, distance};
+    zone.transform().SetLocalPosition({0, 0, distance});
     auto& box = zone.AddComponent<BoxCollider>();
     box.isTrigger = true;
     box.size = {4, 4, 0.2f};

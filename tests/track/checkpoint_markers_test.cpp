@@ -35,7 +35,7 @@ struct Markers : ::testing::Test {
   }
   Waypoint& AddMarker(const char* name, glm::vec3 at) {
     SceneObject& marker = engine.CreateObject(name);
-    marker.transform().localPosition = at;
+    marker.transform().SetLocalPosition(at);
     auto& box = marker.AddComponent<BoxCollider>();
     box.isTrigger = true;
     box.size = glm::vec3(2.0f);
@@ -45,7 +45,7 @@ struct Markers : ::testing::Test {
   }
   SceneObject& AddCrate(const char* name) {
     SceneObject& crate = engine.CreateObject(name);
-    crate.transform().localPosition = {0, 0, -10};
+    crate.transform().SetLocalPosition({0, 0, -10});
     crate.AddComponent<SphereCollider>();
     return crate;
   }
@@ -67,14 +67,14 @@ TEST_F(Markers, AWaypointFindsTheRendererOnItsChildren) {
 
 TEST_F(Markers, AnyColliderTintsItsOwnWaypointGreenAndOthersSharingTheMaterialStayAsTheyAre) {
   SceneObject& crate = AddCrate("Crate");
-  crate.transform().localPosition = {0, 0, 0};
+  crate.transform().SetLocalPosition({0, 0, 0});
   Step();
   EXPECT_EQ(BaseColor(*first->meshRenderer), kGreen) << "an untagged crate is enough";
   EXPECT_EQ(BaseColor(*second->meshRenderer), kGrey);
   EXPECT_EQ(BaseColor(*bystander), kGrey);
   EXPECT_EQ(grey->GetColor(Material::kBaseColor), kGrey);
   EXPECT_EQ(FieldCodec<MaterialRef>::Dump(first->meshRenderer->sharedMaterial), "materials/grey.json (instance)");
-  crate.transform().localPosition = {0, 0, -10};
+  crate.transform().SetLocalPosition({0, 0, -10});
   Step();
   EXPECT_EQ(BaseColor(*first->meshRenderer), kWhite) << "white after leaving, not back to the scene's grey";
 }
@@ -82,14 +82,14 @@ TEST_F(Markers, AnyColliderTintsItsOwnWaypointGreenAndOthersSharingTheMaterialSt
 TEST_F(Markers, TheFirstColliderToLeaveTurnsItWhiteWhileAnotherIsStillInside) {
   SceneObject& a = AddCrate("A");
   SceneObject& b = AddCrate("B");
-  a.transform().localPosition = {0.3f, 0, 0};
-  b.transform().localPosition = {-0.3f, 0, 0};
+  a.transform().SetLocalPosition({0.3f, 0, 0});
+  b.transform().SetLocalPosition({-0.3f, 0, 0});
   Step();
   EXPECT_EQ(BaseColor(*first->meshRenderer), kGreen);
-  a.transform().localPosition = {0, 0, -10};
+  a.transform().SetLocalPosition({0, 0, -10});
   Step();
   EXPECT_EQ(BaseColor(*first->meshRenderer), kWhite) << "B is still inside";
-  a.transform().localPosition = {0.3f, 0, 0};
+  a.transform().SetLocalPosition({0.3f, 0, 0});
   Step();
   EXPECT_EQ(BaseColor(*first->meshRenderer), kGreen);
 }
@@ -101,7 +101,7 @@ struct ColourCheckpoint : Game {
     engine.RunFrame(0.02f);
     SceneObject& marker = engine.CreateObject("Checkpoint");
     marker.SetTag("Checkpoint");
-    marker.transform().localPosition = {0, 0, 3};
+    marker.transform().SetLocalPosition({0, 0, 3});
     marker.AddComponent<BoxCollider>().isTrigger = true;
     designer = MakeMaterial("materials/checkpoint.json", kGrey);
     marker.AddComponent<MeshRenderer>().sharedMaterial = designer;
@@ -109,7 +109,7 @@ struct ColourCheckpoint : Game {
     change->materials = {skins[0], skins[1]};
   }
   void Put(SceneObject& object, float z) {
-    object.transform().localPosition = {0, 0, z};
+    object.transform().SetLocalPosition({0, 0, z});
     engine.RunFrame(0.02f);
   }
   SceneObject& ballObject() { return ball().object(); }

@@ -17,8 +17,8 @@ struct Dust : Game {
     EXPECT_TRUE(engine.LoadNow(1));
     Frames(1);
     SceneObject& crate = engine.CreateObject("Crate");
-    crate.transform().localPosition = {3, 1, 5};
-    crate.transform().localRotation = glm::angleAxis(glm::radians(40.0f), glm::vec3(0, 1, 0));
+    crate.transform().SetLocalPosition({3, 1, 5});
+    crate.transform().SetLocalRotation(glm::angleAxis(glm::radians(40.0f), glm::vec3(0, 1, 0)));
     crate.AddComponent<BoxCollider>();
     crate.AddComponent<DustCloudSpawn>().dustcloud = cloud;
     other = &engine.CreateObject("Other");
@@ -27,11 +27,11 @@ struct Dust : Game {
     Away();
   }
   void Touch() {
-    other->transform().localPosition = {3, 1.5f, 5};
+    other->transform().SetLocalPosition({3, 1.5f, 5});
     Frames(3);
   }
   void Away() {
-    other->transform().localPosition = {20, 0, 0};
+    other->transform().SetLocalPosition({20, 0, 0});
     Frames(3);
   }
   std::vector<SceneObject*> Clouds() {

@@ -22,7 +22,7 @@ struct NearMissLevel : ContactsLevel {
   }
   SceneObject& AddPole(const char* tag) {
     SceneObject& pole = AddVolume("Pole", tag, 5.0f, {0.2f, 2, 0.2f}, false);
-    pole.transform().localPosition.x = 1.2f;
+    pole.transform().SetLocalPosition({1.2f, pole.transform().localPosition().y, pole.transform().localPosition().z});
     return pole;
   }
   NearMissTrigger* trigger = nullptr;

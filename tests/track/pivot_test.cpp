@@ -44,7 +44,7 @@ TEST(Pivot, AlwaysDrawsTheCubeAndTheSphereOnlyWhenAsked) {
     Game game(1);
     ASSERT_TRUE(game.engine.LoadNow(1));
     SceneObject& marker = game.engine.CreateObject("Marker");
-    marker.transform().localPosition = {1, 2, 3};
+    marker.transform().SetLocalPosition({1, 2, 3});
     Pivot& pivot = marker.AddComponent<Pivot>();
     pivot.enableSphere = c.enableSphere;
     pivot.enableCube = c.enableCube;

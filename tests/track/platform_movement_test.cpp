@@ -17,7 +17,7 @@ struct Mover : Game {
     EXPECT_TRUE(engine.LoadNow(1));
     Frames(1);
     SceneObject& object = engine.CreateObject("Mover");
-    object.transform().localRotation = kStart;
+    object.transform().SetLocalRotation(kStart);
     movement = &object.AddComponent<PlatformMovement>();
   }
   Transform& t() { return movement->transform(); }

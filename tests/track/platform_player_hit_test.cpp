@@ -18,7 +18,7 @@ struct ShatterLevel : ContactsLevel {
   // A platform across the track at distance 5, turned 30 degrees, 3 units deep.
   PlatformPlayerHit& AddPlatform(const char* tag) {
     SceneObject& platform = AddVolume("Platform", tag, 5.0f, {4, 4, 3});
-    platform.transform().localRotation = kTurned;
+    platform.transform().SetLocalRotation(kTurned);
     auto& hit = platform.AddComponent<PlatformPlayerHit>();
     hit.PlatformDeathEffect = shatter;
     return hit;
@@ -102,12 +102,12 @@ TEST(PlatformPlayerHit, APlatformListedBeforeTheBallStillFindsIt) {
                                         platform.AddComponent<PlatformPlayerHit>().PlatformDeathEffect = shatter;
                                         SceneObject& ball = e.CreateObject("Ball");
                                         ball.SetTag("Player");
-                                        ball.transform().localPosition = {0, 0, -5};
+                                        ball.transform().SetLocalPosition({0, 0, -5});
                                         ball.AddComponent<CheckpointInvincibility>().isInvincible = true;
                                         ball.AddComponent<SphereCollider>();
                                       }}}));
   ASSERT_TRUE(engine.LoadNow(0));
-  engine.FindByPath("Ball")->transform().localPosition = {0, 0, 0};
+  engine.FindByPath("Ball")->transform().SetLocalPosition({0, 0, 0});
   engine.RunFrame(0.02f);
   auto* hit = engine.FindByPath("Platform")->Find<PlatformPlayerHit>();
   EXPECT_TRUE(hit->PlatformDead);

@@ -20,7 +20,7 @@ TEST(SimpleRotator, TurnsAboutTheWorldsVerticalAxisByScaledGameTimeWhateverItsTi
     Game game(1);
     ASSERT_TRUE(game.engine.LoadNow(1));
     SceneObject& prop = game.engine.CreateObject("Prop");
-    prop.transform().localRotation = tilt;
+    prop.transform().SetLocalRotation(tilt);
     prop.AddComponent<SimpleRotator>();
     game.engine.time().SetTimeScale(c.scale);
     game.Frames(60);  // one second of real time

@@ -39,7 +39,8 @@ struct ZoneLevel : ContactsLevel {
       z.SpeedEffect = effect;
     }
     post = &AddVolume("Post", "Obstacle", 10.0f, {0.2f, 2, 0.2f});
-    post->transform().localPosition.x = 1.5f;
+    post->transform().SetLocalPosition(
+        {1.5f, post->transform().localPosition().y, post->transform().localPosition().z});
   }
   float Scale() { return engine.time().timeScale(); }
   float Step() { return engine.time().physicsStep(); }
@@ -95,7 +96,8 @@ TEST(SlowMotionZone, AnyColliderLeavingEndsItExceptInTheBallOnlyZone) {
     level.RollTo(9.0f);
     level.Stop();
     ASSERT_FLOAT_EQ(level.Scale(), 0.5f) << NameOf(kind);
-    level.post->transform().localPosition.x = 5.0f;
+    level.post->transform().SetLocalPosition(
+        {5.0f, level.post->transform().localPosition().y, level.post->transform().localPosition().z});
     level.Frames(3);
     const bool ended = kind != Kind::SlowdownScript;
     EXPECT_FLOAT_EQ(level.Scale(), ended ? 1.0f : 0.5f) << NameOf(kind) << ": the ball is still inside";

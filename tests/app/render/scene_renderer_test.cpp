@@ -34,8 +34,8 @@ struct SceneFixture : ::testing::Test {
   }
   MeshRenderer& Add(const char* mesh, glm::vec3 position, Color color, glm::vec3 scale = glm::vec3(1.0f)) {
     SceneObject& object = engine.CreateObject(mesh);
-    object.transform().localPosition = position;
-    object.transform().localScale = scale;
+    object.transform().SetLocalPosition(position);
+    object.transform().SetLocalScale(scale);
     MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
     renderer.mesh = mesh;
     renderer.color = color;
@@ -151,7 +151,7 @@ TEST_F(SceneFixture, FacesTurnedAwayFromTheCameraAreLeftOut) {
 
 // A floor reaching behind the camera crosses the near plane and the sides of the view.
 TEST_F(SceneFixture, AFloorRunningUnderTheCameraIsCutAtTheNearPlane) {
-  cameraObject.transform().localPosition = {0, 1, 0};
+  cameraObject.transform().SetLocalPosition({0, 1, 0});
   Add("plane", {0, 0, 0}, kGreen, glm::vec3(20));
   Draw();
   for (int x : {0, width / 2, width - 1}) {
@@ -172,7 +172,7 @@ TEST_F(SceneFixture, WhatIsNearerThanTheNearPlaneIsCutAway) {
 // The picture in memory is filled by our own rasteriser, the window's through SDL: the same scene,
 // see-through parts included, comes out the same but for pixels along edges.
 TEST_F(SceneFixture, PixelsFilledDirectlyMatchWhatSdlDrawsForTheWindow) {
-  cameraObject.transform().localPosition = {0, 1.5f, -2};
+  cameraObject.transform().SetLocalPosition({0, 1.5f, -2});
   Add("plane", {0, 0, 6}, kGreen, glm::vec3(2));
   Add("sphere", {-1, 1, 6}, kRed, glm::vec3(1.5f));
   Add("cylinder", {1.2f, 1, 7}, kBlue);
@@ -227,25 +227,25 @@ TEST_F(SceneFixture, ARendererIsDrawnWhereItsObjectIsNowWithTheMeshItNowNames) {
       {"left as it is", [](MeshRenderer&, SceneObject&) {}, true},
       {"moved out to the right",
        [](MeshRenderer& r, SceneObject&) {
-         r.transform().localPosition = {8, 0, 10};
+         r.transform().SetLocalPosition({8, 0, 10});
        },
        false},
       {"its parent moved behind the camera",
        [](MeshRenderer&, SceneObject& parent) {
-         parent.transform().localPosition = {0, 0, -20};
+         parent.transform().SetLocalPosition({0, 0, -20});
        },
        false},
       {"moved out, drawn, and back",
        [this](MeshRenderer& r, SceneObject&) {
-         r.transform().localPosition = {8, 0, 10};
+         r.transform().SetLocalPosition({8, 0, 10});
          Draw();
-         r.transform().localPosition = {0, 0, 5};
+         r.transform().SetLocalPosition({0, 0, 5});
        },
        true},
       {"stretched from out on the right across the middle",
        [](MeshRenderer& r, SceneObject&) {
-         r.transform().localPosition = {8, 0, 10};
-         r.transform().localScale = {17, 1, 1};
+         r.transform().SetLocalPosition({8, 0, 10});
+         r.transform().SetLocalScale({17, 1, 1});
        },
        true},
       {"its mesh renamed to one there is not", [](MeshRenderer& r, SceneObject&) { r.mesh = "teapot"; }, false},
@@ -266,7 +266,7 @@ TEST_F(SceneFixture, ARendererIsDrawnWhereItsObjectIsNowWithTheMeshItNowNames) {
 TEST_F(SceneFixture, TheReferenceScreenIsFittedToTheOutputWithBarsBeside) {
   OffscreenFrame wide(200, 128);
   SceneRenderer drawer(wide.renderer(), wide.surface());
-  cameraObject.transform().localPosition = {0, 1, 0};
+  cameraObject.transform().SetLocalPosition({0, 1, 0});
   Add("plane", {0, 0, 0}, kGreen, glm::vec3(20));
   Add("box", {0, 1, 5}, kRed);
   DrawInto(wide, drawer);
@@ -294,7 +294,7 @@ TEST_F(SceneFixture, DrawsFromTheMainCameraWithTheHighestDepthThatIsSwitchedOn) 
   Add("box", {0, 0, -5}, kBlue);
   SceneObject& behind = engine.CreateObject("Start Camera");
   behind.SetTag("MainCamera");
-  behind.transform().localRotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
+  behind.transform().SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
   behind.AddComponent<Camera>().depth = 1.0f;
   Draw();
   EXPECT_TRUE(Shows(Centre(), kBlue)) << "the start camera looks back down -z";
@@ -304,7 +304,7 @@ TEST_F(SceneFixture, DrawsFromTheMainCameraWithTheHighestDepthThatIsSwitchedOn) 
 }
 
 TEST_F(SceneFixture, TheRoadFollowsItsPathWhenThePathChanges) {
-  cameraObject.transform().localPosition = {0, 2, 0};
+  cameraObject.transform().SetLocalPosition({0, 2, 0});
   SceneObject& track = engine.CreateObject("Track");
   TrackPath& path = track.AddComponent<TrackPath>();
   path.SetShape({{0, 0, 2}, {0, 0, 40}}, false);
@@ -336,7 +336,7 @@ TEST_F(SceneFixture, AMeshItCannotShowIsReportedOnceAndSkipped) {
 
 TEST_F(SceneFixture, ParticlesBurstFromTheirObjectFadeAndStopWithThePlay) {
   SceneObject& effect = engine.CreateObject("Burst");
-  effect.transform().localPosition = {0, 0, 5};
+  effect.transform().SetLocalPosition({0, 0, 5});
   ParticleSystem& particles = effect.AddComponent<ParticleSystem>();
   particles.startColor = kRed;
   particles.burstCount = 30;
@@ -378,7 +378,7 @@ TEST_F(SceneFixture, ParticlesTakeTheirSizeAndSpreadFromTheirSystem) {
     view.SetTag("MainCamera");
     view.AddComponent<Camera>();
     SceneObject& effect = fresh.CreateObject("Burst");
-    effect.transform().localPosition = {0, 0, 5};
+    effect.transform().SetLocalPosition({0, 0, 5});
     ParticleSystem& particles = effect.AddComponent<ParticleSystem>();
     particles.startColor = kRed;
     particles.burstCount = 40;

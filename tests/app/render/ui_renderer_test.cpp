@@ -476,8 +476,10 @@ TEST_F(TextDrawing, AnUnchangedElementIsPutBackFromItsKeptPixelsAndAChangedOneLo
     uint64_t redraws;
   };
   const Case cases[] = {
-      {"moved by whole pixels", [&] { card.transform().localPosition += glm::vec3(4, -2, 0); }, 0},
-      {"moved by part of a pixel", [&] { card.transform().localPosition.x += 0.5f; }, 1},
+      {"moved by whole pixels",
+       [&] { card.transform().SetLocalPosition(card.transform().localPosition() + glm::vec3(4, -2, 0)); }, 0},
+      {"moved by part of a pixel",
+       [&] { card.transform().SetLocalPosition(card.transform().localPosition() + glm::vec3(0.5f, 0, 0)); }, 1},
       {"recoloured",
        [&] {
          card.color = {1, 0, 0, 0.8f};

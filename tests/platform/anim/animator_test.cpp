@@ -41,7 +41,7 @@ struct Chest {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.RunFrame(kFrame);
   }
-  float LidAngle() const { return glm::degrees(glm::angle(lid->transform().localRotation)); }
+  float LidAngle() const { return glm::degrees(glm::angle(lid->transform().localRotation())); }
 
   Engine engine;
   SceneObject* lid;
@@ -64,7 +64,7 @@ TEST(Animator, ABoolParameterEntersItsStateAndThePartGlidesThereInGameTime) {
   chest.engine.time().SetTimeScale(1.0f);
   chest.Frames(16);
   EXPECT_NEAR(chest.LidAngle(), 100.0f, 1e-2f);
-  EXPECT_NEAR(chest.lid->transform().localPosition.y, 0.1f, 1e-5f);
+  EXPECT_NEAR(chest.lid->transform().localPosition().y, 0.1f, 1e-5f);
   chest.animator->SetBool("OpenChest", true);
   EXPECT_EQ(chest.animator->currentState, "Open") << "setting the same value again changes nothing";
   chest.animator->SetBool("OpenChest", false);
@@ -116,7 +116,7 @@ TEST(Animator, AnUnknownEntryStateIsReportedAndNothingMoves) {
   }
   engine.RunFrame(kFrame);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Flag: Animator.entryState has no \"Up\""));
-  EXPECT_EQ(engine.FindByPath("Flag")->transform().localPosition, glm::vec3(0.0f));
+  EXPECT_EQ(engine.FindByPath("Flag")->transform().localPosition(), glm::vec3(0.0f));
 }
 
 }  // namespace

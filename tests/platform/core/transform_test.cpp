@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -14,17 +15,17 @@ namespace {
 
 // The world matrix built from scratch by walking up the parents.
 glm::mat4 Expected(const Transform& t) {
-  const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
-                          glm::scale(glm::mat4(1.0f), t.localScale);
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                          glm::scale(glm::mat4(1.0f), t.localScale());
   return t.parent() ? Expected(*t.parent()) * local : local;
 }
 
 glm::quat ExpectedRotation(const Transform& t) {
-  return t.parent() ? ExpectedRotation(*t.parent()) * t.localRotation : t.localRotation;
+  return t.parent() ? ExpectedRotation(*t.parent()) * t.localRotation() : t.localRotation();
 }
 
 glm::vec3 ExpectedScale(const Transform& t) {
-  return t.parent() ? ExpectedScale(*t.parent()) * t.localScale : t.localScale;
+  return t.parent() ? ExpectedScale(*t.parent()) * t.localScale() : t.localScale();
 }
 
 void ExpectNear(const glm::mat4& a, const glm::mat4& b, const char* what) {
@@ -42,31 +43,34 @@ TEST(Transform, TheKeptWorldMatrixFollowsEveryChangeAboveAndAtTheObject) {
   SceneObject& leaf = engine.CreateObject("leaf", &middle);
   SceneObject& other = engine.CreateObject("other");
   Transform& t = leaf.transform();
-  t.localPosition = {1, 2, 3};
+  t.SetLocalPosition({1, 2, 3});
   struct Case {
     const char* what;
     std::function<void()> change;
   };
   const std::vector<Case> cases = {
-      {"own position", [&] { t.localPosition.x = 5; }},
-      {"own rotation", [&] { t.localRotation = glm::angleAxis(0.5f, glm::vec3(0, 1, 0)); }},
+      {"own position",
+       [&] {
+         t.SetLocalPosition({5, 2, 3});
+       }},
+      {"own rotation", [&] { t.SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0))); }},
       {"own scale",
        [&] {
-         t.localScale = {2, 1, 1};
+         t.SetLocalScale({2, 1, 1});
        }},
       {"parent position",
        [&] {
-         middle.transform().localPosition = {0, 4, 0};
+         middle.transform().SetLocalPosition({0, 4, 0});
        }},
-      {"grandparent rotation", [&] { top.transform().localRotation = glm::angleAxis(1.0f, glm::vec3(1, 0, 0)); }},
+      {"grandparent rotation", [&] { top.transform().SetLocalRotation(glm::angleAxis(1.0f, glm::vec3(1, 0, 0))); }},
       {"grandparent scale",
        [&] {
-         top.transform().localScale = {1, 3, 1};
+         top.transform().SetLocalScale({1, 3, 1});
        }},
       {"a new parent", [&] { t.SetParent(&other.transform(), false); }},
       {"the new parent moves",
        [&] {
-         other.transform().localPosition = {-7, 0, 0};
+         other.transform().SetLocalPosition({-7, 0, 0});
        }},
       {"back to the root", [&] { t.SetParent(nullptr, true); }},
   };
@@ -83,29 +87,82 @@ TEST(Transform, TheKeptWorldMatrixFollowsEveryChangeAboveAndAtTheObject) {
     EXPECT_LT(glm::length(t.rotation() - ExpectedRotation(t)), 1e-5f) << c.what;
     EXPECT_LT(glm::length(t.lossyScale() - ExpectedScale(t)), 1e-5f) << c.what;
   }
-  middle.transform().localPosition = {9, 9, 9};  // no longer above the leaf
+  middle.transform().SetLocalPosition({9, 9, 9});  // no longer above the leaf
   EXPECT_EQ(t.WorldVersion(), version) << "a former parent's move";
 }
 
-// A still pass trusts what it checked; a change after it ends shows, in the next pass too.
-TEST(Transform, AChangeAfterAStillPassShowsInTheNextOne) {
+// Marking stops at a transform that is already stale, so a leaf asked for nothing since the last
+// change must still see every later change above it, whatever was asked in between.
+TEST(Transform, ChangesAboveAStaleTransformReachItWhateverWasAskedInBetween) {
+  Engine engine;
+  SceneObject& top = engine.CreateObject("top");
+  SceneObject& middle = engine.CreateObject("middle", &top);
+  SceneObject& leaf = engine.CreateObject("leaf", &middle);
+  const Transform& t = leaf.transform();
+  ExpectNear(t.LocalToWorld(), Expected(t), "at the start");
+  top.transform().SetLocalPosition({1, 0, 0});
+  EXPECT_EQ(middle.transform().position(), glm::vec3(1, 0, 0)) << "the middle is made again, the leaf is not asked";
+  top.transform().SetLocalPosition({2, 0, 0});
+  leaf.transform().SetLocalScale({2, 2, 2});
+  middle.transform().SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 0, 1)));
+  ExpectNear(t.LocalToWorld(), Expected(t), "after changes at every level");
+  EXPECT_EQ(t.position(), glm::vec3(2, 0, 0));
+  top.transform().SetLocalPosition({3, 0, 0});
+  ExpectNear(middle.transform().LocalToWorld(), Expected(middle.transform()), "the middle asked first");
+  ExpectNear(t.LocalToWorld(), Expected(t), "the leaf asked after it");
+}
+
+// Writing the value a transform already holds changes nothing, so an object set to where it
+// stands each frame does not count as moved; a NaN never equals what is held, so it counts.
+TEST(Transform, AWriteChangesTheVersionUnlessItWritesTheHeldValue) {
   Engine engine;
   SceneObject& parent = engine.CreateObject("parent");
   SceneObject& child = engine.CreateObject("child", &parent);
-  const Transform& t = child.transform();
-  uint64_t version = 0;
-  {
-    const Transform::StillPass still;
-    version = t.WorldVersion();
-    EXPECT_EQ(t.WorldVersion(), version);
-  }
-  parent.transform().localPosition = {0, 2, 0};
-  parent.transform().localScale = {3, 3, 3};
-  {
-    const Transform::StillPass still;
-    EXPECT_NE(t.WorldVersion(), version);
-    EXPECT_EQ(t.position(), glm::vec3(0, 2, 0));
-    EXPECT_EQ(t.lossyScale(), glm::vec3(3, 3, 3));
+  Transform& p = parent.transform();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+    bool moves;
+  };
+  const std::vector<Case> cases = {
+      {"a new position",
+       [&] {
+         p.SetLocalPosition({1, 2, 3});
+       },
+       true},
+      {"the same position",
+       [&] {
+         p.SetLocalPosition({1, 2, 3});
+       },
+       false},
+      {"the same rotation", [&] { p.SetLocalRotation(glm::quat(1, 0, 0, 0)); }, false},
+      {"the same scale",
+       [&] {
+         p.SetLocalScale({1, 1, 1});
+       },
+       false},
+      {"the same world position",
+       [&] {
+         p.SetPosition({1, 2, 3});
+       },
+       false},
+      {"a NaN scale",
+       [&] {
+         p.SetLocalScale({nan, 1, 1});
+       },
+       true},
+      {"the NaN scale again",
+       [&] {
+         p.SetLocalScale({nan, 1, 1});
+       },
+       true},
+      {"a new rotation", [&] { p.SetLocalRotation(glm::angleAxis(1.0f, glm::vec3(0, 1, 0))); }, true},
+  };
+  for (const Case& c : cases) {
+    const uint64_t before = child.transform().WorldVersion();
+    c.write();
+    EXPECT_EQ(child.transform().WorldVersion() != before, c.moves) << c.what;
   }
 }
 

@@ -34,13 +34,20 @@ class SweepBroadPhaseTest : public ::testing::Test {
  protected:
   void ExpectMatchesBruteForce(const std::string& where) {
     SCOPED_TRACE(where + ", " + std::to_string(boxes_.size()) + " boxes");
-    sweep_.FindPairs(boxes_, found_);
+    sweep_.FindPairs(boxes_, moved_, found_);
     BruteForcePairs(boxes_, expected_);
     ASSERT_EQ(found_, expected_);
   }
 
+  // Nudges box i and says so in the moved flags, which the broad phase trusts.
+  void Move(size_t i, float reach) {
+    Nudge(rng_, boxes_[i], reach);
+    moved_[i] = 1;
+  }
+
   SweepBroadPhase sweep_;
   std::vector<Aabb> boxes_;
+  std::vector<uint8_t> moved_;  // empty: every box counts as moved
   std::vector<ColliderPair> found_;
   std::vector<ColliderPair> expected_;
   Random rng_{77};
@@ -142,6 +149,45 @@ TEST_F(SweepBroadPhaseTest, MatchesBruteForceOnTouchingGrid) {
   }
 }
 
+// Boxes that stand still for a while join the still set and leave it when they move: a few
+// always move, a band stops and starts again, and now and then a box still for long moves.
+TEST_F(SweepBroadPhaseTest, MatchesBruteForceAsBoxesStopAndStart) {
+  for (int i = 0; i < 400; ++i) boxes_.push_back(RandomBox(rng_, glm::vec3(12, 4, 120)));
+  for (int step = 0; step < 130; ++step) {
+    moved_.assign(boxes_.size(), 0);
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+      if (i < 20 || (i < 120 && (step / 30) % 2 == 0) || rng_.RangeInt(0, 300) == 0) Move(i, 0.8f);
+    }
+    ExpectMatchesBruteForce("step " + std::to_string(step));
+  }
+}
+
+// Colliders leave from anywhere in the list, still ones and moving ones alike, and new ones come
+// at the end: the broad phase closes up as the list does and keeps its still set.
+TEST_F(SweepBroadPhaseTest, MatchesBruteForceAsStillAndMovingBoxesLeave) {
+  for (int i = 0; i < 300; ++i) boxes_.push_back(RandomBox(rng_, glm::vec3(12, 4, 90)));
+  for (int step = 0; step < 100; ++step) {
+    if (step % 7 == 6) {
+      std::vector<uint8_t> kept(boxes_.size(), 1);
+      for (int i = rng_.RangeInt(1, 12); i > 0; --i) kept[rng_.RangeInt(0, static_cast<int32_t>(kept.size()))] = 0;
+      size_t next = 0;
+      for (size_t i = 0; i < boxes_.size(); ++i) {
+        if (kept[i]) boxes_[next++] = boxes_[i];
+      }
+      boxes_.resize(next);
+      sweep_.Compact(kept);
+    }
+    const size_t known = boxes_.size();
+    if (step % 11 == 10) {
+      for (int i = rng_.RangeInt(1, 8); i > 0; --i) boxes_.push_back(RandomBox(rng_, glm::vec3(12, 4, 90)));
+    }
+    moved_.assign(boxes_.size(), 0);
+    for (size_t i = known; i < boxes_.size(); ++i) moved_[i] = 1;
+    for (size_t i = 0; i < 30; ++i) Move(i, 0.8f);
+    ExpectMatchesBruteForce("step " + std::to_string(step));
+  }
+}
+
 TEST_F(SweepBroadPhaseTest, MatchesBruteForceWithBrokenBoxes) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
@@ -156,6 +202,25 @@ TEST_F(SweepBroadPhaseTest, MatchesBruteForceWithBrokenBoxes) {
   for (int step = 0; step < 5; ++step) {
     ExpectMatchesBruteForce("step " + std::to_string(step));
     for (int i = 40; i < 200; ++i) Nudge(rng_, boxes_[i], 1.0f);
+  }
+}
+
+// The same broken boxes standing still, so they sit in the still set while the rest move by.
+TEST_F(SweepBroadPhaseTest, MatchesBruteForceWithBrokenBoxesStandingStill) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 200; ++i) boxes_.push_back(RandomBox(rng_, glm::vec3(10, 4, 30)));
+  boxes_[3].min.z = nan;
+  boxes_[7].max.z = nan;
+  boxes_[11].min.x = nan;
+  boxes_[15] = {glm::vec3(nan), glm::vec3(nan)};
+  boxes_[19] = {glm::vec3(2, 1, 3), glm::vec3(-2, -1, -3)};
+  boxes_[23] = {glm::vec3(-inf), glm::vec3(inf)};
+  boxes_[27] = {glm::vec3(-inf, 0, -inf), glm::vec3(inf, 0, 0)};
+  for (int step = 0; step < 30; ++step) {
+    moved_.assign(boxes_.size(), 0);
+    for (size_t i = 40; i < 200; ++i) Move(i, 1.0f);
+    ExpectMatchesBruteForce("step " + std::to_string(step));
   }
 }
 

@@ -35,7 +35,7 @@ struct MovingFixture : ::testing::Test {
   MovingFixture() {
     probe.AddComponent<SphereCollider>().isTrigger = true;
     probe.AddComponent<Recorder>().seen = &seen;
-    parent.transform().localPosition = {3, 0, 0};
+    parent.transform().SetLocalPosition({3, 0, 0});
     box = &child.AddComponent<BoxCollider>();
     Step();
   }
@@ -52,12 +52,12 @@ TEST_F(MovingFixture, ACollidersShapeFollowsItsParentAndItsOwnFields) {
   const std::vector<Case> cases = {
       {"the parent moves onto the probe",
        [](MovingFixture& f) {
-         f.parent.transform().localPosition = {0.5f, 0, 0};
+         f.parent.transform().SetLocalPosition({0.5f, 0, 0});
        },
        true},
       {"the parent moves away again",
        [](MovingFixture& f) {
-         f.parent.transform().localPosition = {3, 0, 0};
+         f.parent.transform().SetLocalPosition({3, 0, 0});
        },
        false},
       {"the box grows to reach it",
@@ -67,21 +67,21 @@ TEST_F(MovingFixture, ACollidersShapeFollowsItsParentAndItsOwnFields) {
        true},
       {"the parent shrinks",
        [](MovingFixture& f) {
-         f.parent.transform().localScale = {0.2f, 1, 1};
+         f.parent.transform().SetLocalScale({0.2f, 1, 1});
        },
        false},
       {"the child's offset swings round as the parent turns",
        [](MovingFixture& f) {
-         f.parent.transform().localScale = {1, 1, 1};
+         f.parent.transform().SetLocalScale({1, 1, 1});
          f.box->size = {1, 1, 1};
-         f.parent.transform().localPosition = {3, 0, 0};
-         f.child.transform().localPosition = {0, 0, -3};
-         f.parent.transform().localRotation = glm::angleAxis(glm::radians(-45.0f), glm::vec3(0, 1, 0));
+         f.parent.transform().SetLocalPosition({3, 0, 0});
+         f.child.transform().SetLocalPosition({0, 0, -3});
+         f.parent.transform().SetLocalRotation(glm::angleAxis(glm::radians(-45.0f), glm::vec3(0, 1, 0)));
        },
        false},
       {"and turns on until it lies over the probe",
        [](MovingFixture& f) {
-         f.parent.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+         f.parent.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
        },
        true},
       {"the centre is moved off",
@@ -120,7 +120,7 @@ TEST(PhysicsWorld, CollidersRemovedInNumbersLeaveTheOthersAsTheyWere) {
   std::vector<SceneObject*> crowd;
   for (int i = 0; i < 40; ++i) {
     SceneObject& o = engine.CreateObject("crowd " + std::to_string(i));
-    o.transform().localPosition = {i % 2 == 0 ? 0.0f : 10.0f + i, 0, 0};
+    o.transform().SetLocalPosition({i % 2 == 0 ? 0.0f : 10.0f + i, 0, 0});
     o.AddComponent<BoxCollider>();
     crowd.push_back(&o);
   }
@@ -133,11 +133,105 @@ TEST(PhysicsWorld, CollidersRemovedInNumbersLeaveTheOthersAsTheyWere) {
   seen.clear();
   SceneObject& late = engine.CreateObject("late");
   late.AddComponent<BoxCollider>();
-  crowd[2]->transform().localPosition = {0, 30, 0};
+  crowd[2]->transform().SetLocalPosition({0, 30, 0});
   engine.RunFrame(0.02f);
   EXPECT_EQ(seen, (std::vector<std::string>{"left crowd 2", "entered late"}));
   const size_t boxesAtTheProbe = 10;  // the even ones not removed, less the one moved, plus the late one
   EXPECT_EQ(engine.physics().ContactCount(), boxesAtTheProbe + boxesAtTheProbe * (boxesAtTheProbe - 1) / 2);
+}
+
+// Removes an object when the probe first meets another one, from inside the event.
+struct RemoverOnEntry : Component {
+  SceneObject* doomed = nullptr;
+  void OnTriggerEntered(Collider&) override {
+    if (doomed) engine().Remove(*doomed);
+    doomed = nullptr;
+  }
+};
+
+// A probe with a box already on it ("near", hung under a holder) and one standing off ("far"),
+// left still for a few steps so that their shapes and pair answers are kept; each case then
+// changes one thing, and the step after it must report what a step testing everything would.
+struct StillFixture {
+  Engine engine;
+  std::vector<std::string> seen;
+  SceneObject& probe = engine.CreateObject("probe");
+  SceneObject& holder = engine.CreateObject("holder");
+  SceneObject& near = engine.CreateObject("near", &holder);
+  SceneObject& far = engine.CreateObject("far");
+  BoxCollider& nearBox = near.AddComponent<BoxCollider>();
+  BoxCollider& farBox = far.AddComponent<BoxCollider>();
+  RemoverOnEntry& remover = probe.AddComponent<RemoverOnEntry>();
+
+  StillFixture() {
+    probe.AddComponent<SphereCollider>().isTrigger = true;
+    probe.AddComponent<Recorder>().seen = &seen;
+    near.transform().SetLocalPosition({0.9f, 0, 0});
+    far.transform().SetLocalPosition({5, 0, 0});
+    for (int i = 0; i < 3; ++i) engine.RunFrame(0.02f);
+  }
+};
+
+TEST(PhysicsWorld, KeptShapesAndAnswersGiveTheEventsOfAFullTest) {
+  struct Case {
+    const char* what;
+    std::function<void(StillFixture&)> change;
+    std::vector<std::string> events;
+    size_t contacts;  // once the step after it is over too
+  };
+  const std::vector<Case> cases = {
+      {"nothing changes", [](StillFixture&) {}, {}, 1},
+      {"the holder carries the still box away",
+       [](StillFixture& f) {
+         f.holder.transform().SetLocalPosition({0, 0, 9});
+       },
+       {"left near"},
+       0},
+      {"the still box shrinks off the probe",
+       [](StillFixture& f) {
+         f.nearBox.size = {0.2f, 1, 1};
+       },
+       {"left near"},
+       0},
+      {"the far box comes while the near one stands",
+       [](StillFixture& f) {
+         f.far.transform().SetLocalPosition({-0.5f, 0, 0});
+       },
+       {"entered far"},
+       2},
+      {"the still box is disabled", [](StillFixture& f) { f.nearBox.SetEnabled(false); }, {}, 0},
+      {"the still box is disabled and enabled again",
+       [](StillFixture& f) {
+         f.nearBox.SetEnabled(false);
+         f.nearBox.SetEnabled(true);
+       },
+       {"entered near"},
+       1},
+      {"the still box becomes a trigger", [](StillFixture& f) { f.nearBox.isTrigger = true; }, {}, 1},
+      {"a box is added on the probe",
+       [](StillFixture& f) { f.engine.CreateObject("late").AddComponent<BoxCollider>(); },
+       {"entered late"},
+       3},
+      {"the far box comes and its entry removes the near one",
+       [](StillFixture& f) {
+         f.remover.doomed = &f.near;
+         f.far.transform().SetLocalPosition({-0.5f, 0, 0});
+       },
+       {"entered far"},
+       1},
+  };
+  for (const Case& c : cases) {
+    StillFixture f;
+    ASSERT_EQ(f.seen, std::vector<std::string>{"entered near"}) << "at the start";
+    f.seen.clear();
+    c.change(f);
+    f.engine.RunFrame(0.02f);
+    EXPECT_EQ(f.seen, c.events) << c.what;
+    f.seen.clear();
+    f.engine.RunFrame(0.02f);
+    EXPECT_TRUE(f.seen.empty()) << "the step after: " << c.what;
+    EXPECT_EQ(f.engine.physics().ContactCount(), c.contacts) << c.what;
+  }
 }
 
 }  // namespace

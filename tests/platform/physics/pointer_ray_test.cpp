@@ -53,10 +53,10 @@ TEST(PointerOver, SeesTheObjectsOwnEnabledCollidersThroughTheMainCamera) {
   view.SetTag("MainCamera");
   view.AddComponent<Camera>();
   SceneObject& chest = engine.CreateObject("Chest");
-  chest.transform().localPosition = {0, 0, 10};
+  chest.transform().SetLocalPosition({0, 0, 10});
   auto& box = chest.AddComponent<BoxCollider>();
   SceneObject& elsewhere = engine.CreateObject("Elsewhere");
-  elsewhere.transform().localPosition = {5, 0, 10};
+  elsewhere.transform().SetLocalPosition({5, 0, 10});
   elsewhere.AddComponent<SphereCollider>();
 
   const glm::vec2 centre = kReferenceScreen * 0.5f;

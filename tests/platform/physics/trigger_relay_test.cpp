@@ -31,7 +31,7 @@ struct World {
     part->AddComponent<SphereCollider>().isTrigger = true;
     part->AddComponent<TriggerRelay>();
     SceneObject& visitor = engine.CreateObject("Visitor");
-    visitor.transform().localPosition = {5, 0, 0};
+    visitor.transform().SetLocalPosition({5, 0, 0});
     visitor.AddComponent<SphereCollider>();
     mover = &visitor.transform();
   }
@@ -46,9 +46,9 @@ struct World {
 TEST(TriggerRelay, ThePartsTriggerEventsReachTheComponentsOfItsParent) {
   World world;
   world.Step();
-  world.mover->localPosition = {0.5f, 0, 0};
+  world.mover->SetLocalPosition({0.5f, 0, 0});
   world.Step();
-  world.mover->localPosition = {5, 0, 0};
+  world.mover->SetLocalPosition({5, 0, 0});
   world.Step();
   EXPECT_EQ(world.notes, (std::vector<std::string>{"Whole +Visitor", "Whole -Visitor"}));
 }
@@ -61,7 +61,7 @@ TEST(TriggerRelay, NothingIsPassedOnByADisabledRelayOrToADisabledComponent) {
     } else {
       world.part->parent()->Find<TriggerNotes>()->SetEnabled(false);
     }
-    world.mover->localPosition = {0.5f, 0, 0};
+    world.mover->SetLocalPosition({0.5f, 0, 0});
     world.Step();
     EXPECT_TRUE(world.notes.empty()) << (relayOff ? "relay off" : "listener off");
   }

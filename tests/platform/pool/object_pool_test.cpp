@@ -73,8 +73,8 @@ TEST_F(PoolTest, ATakenBackCopyComesBackOutWithoutBeingCreatedAgain) {
 
 TEST_F(PoolTest, PlacementFollowsTheKeepWorldPositionRuleForNewAndReusedCopies) {
   SceneObject& parent = engine.CreateObject("Parent");
-  parent.transform().localPosition = {10, 0, 0};
-  parent.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  parent.transform().SetLocalPosition({10, 0, 0});
+  parent.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
   struct Case {
     SceneObject* parent;
     bool keepWorld;

@@ -26,7 +26,7 @@ TEST(Camera, KnownPointsLandWhereThePerspectiveSaysInPortraitPixels) {
   Engine engine;
   Camera& camera = AddCamera(engine, "View");
   camera.fieldOfView = 60.0f;
-  camera.transform().localPosition = {1, 2, 3};
+  camera.transform().SetLocalPosition({1, 2, 3});
   const float halfHeight = std::tan(glm::radians(30.0f)) * 10.0f;  // at depth 10
   const float halfWidth = halfHeight * kW / kH;
   struct Case {
@@ -47,7 +47,7 @@ TEST(Camera, KnownPointsLandWhereThePerspectiveSaysInPortraitPixels) {
 TEST(Camera, ATurnedCameraLooksAlongItsOwnZWithItsOwnXToTheRight) {
   Engine engine;
   Camera& camera = AddCamera(engine, "View");
-  camera.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));  // +z turns to +x
+  camera.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));  // +z turns to +x
   ExpectNear(camera.WorldToScreenPoint({10, 0, 0}), {kW / 2, kH / 2, 10}, 1e-3f, "straight ahead");
   EXPECT_GT(camera.WorldToScreenPoint({10, 0, -1}).x, kW / 2) << "local +x is world -z after the turn";
   EXPECT_NEAR(camera.WorldToScreenPoint({-10, 0, 0}).z, -10.0f, 1e-3f) << "a point behind has negative depth";
@@ -57,8 +57,8 @@ TEST(Camera, ScreenToWorldUndoesWorldToScreen) {
   Engine engine;
   Camera& camera = AddCamera(engine, "View");
   camera.fieldOfView = 45.0f;
-  camera.transform().localPosition = {-3, 7, 2};
-  camera.transform().localRotation = glm::normalize(glm::quat(glm::radians(glm::vec3(25, -40, 10))));
+  camera.transform().SetLocalPosition({-3, 7, 2});
+  camera.transform().SetLocalRotation(glm::normalize(glm::quat(glm::radians(glm::vec3(25, -40, 10)))));
   const glm::vec3 forward = camera.transform().rotation() * glm::vec3(0, 0, 1);
   const glm::vec3 points[] = {camera.transform().position() + forward * 5.0f, {0, 0, 0}, {4, -2, 30}, {-10, 12, 3}};
   for (const glm::vec3& world : points) {

@@ -161,7 +161,7 @@ TEST_F(RoadFixture, FollowsThePathAtItsWidthWithTheSurfaceFacingThePathsUp) {
 }
 
 TEST_F(RoadFixture, IsBuiltInWorldSpaceWhereThePathsObjectStands) {
-  path.transform().localPosition = {5, 1, -3};
+  path.transform().SetLocalPosition({5, 1, -3});
   path.SetShape({{0, 0, 0}, {0, 0, 4}}, false);
   const Mesh road = BuildRoad(path, shape);
   ASSERT_FALSE(road.positions.empty());

@@ -140,7 +140,7 @@ TEST_F(Tweens, PlayingARunningOrFinishedIdAgainChangesNothing) {
   Frames(4);
   EXPECT_EQ(At(banner), glm::vec3(4, 0, 0));
   EXPECT_EQ(At(other), glm::vec3(0, 4, 0)) << "every tween with the id plays";
-  EXPECT_EQ(banner.transform().localScale, glm::vec3(1)) << "another id does not";
+  EXPECT_EQ(banner.transform().localScale(), glm::vec3(1)) << "another id does not";
   EXPECT_EQ(alsoSlide.state(), Tween::State::Finished);
 
   other.transform().SetPosition({0, 0, 0});
@@ -190,7 +190,7 @@ TEST_F(Tweens, EachPropertyMovesWhatItNames) {
   };
   for (const Case& c : cases) {
     SceneObject& parent = engine.CreateObject("Parent");
-    parent.transform().localPosition = {1, 0, 0};
+    parent.transform().SetLocalPosition({1, 0, 0});
     SceneObject& child = engine.CreateObject("Child", &parent);
     Tween& tween = AddTween(parent, "Go", {4, 0, 0}, 0.25f);
     tween.target = child;
@@ -198,8 +198,8 @@ TEST_F(Tweens, EachPropertyMovesWhatItNames) {
     tween.Play();
     Frames(3);
     EXPECT_EQ(child.transform().position(), c.position) << int(c.property);
-    EXPECT_EQ(child.transform().localPosition, c.localPosition) << int(c.property);
-    EXPECT_EQ(child.transform().localScale, c.scale) << int(c.property);
+    EXPECT_EQ(child.transform().localPosition(), c.localPosition) << int(c.property);
+    EXPECT_EQ(child.transform().localScale(), c.scale) << int(c.property);
     engine.Remove(parent);
     Frames(1);
   }
@@ -230,7 +230,7 @@ TEST_F(Tweens, ARemovedTargetOrTweenEndsItSilently) {
 
 TEST_F(Tweens, MoveToEasesTheWorldPositionAndCompletesOnceOnArrival) {
   SceneObject& canvas = engine.CreateObject("Canvas");
-  canvas.transform().localPosition = {100, 100, 0};
+  canvas.transform().SetLocalPosition({100, 100, 0});
   SceneObject& coin = engine.CreateObject("Coin", &canvas);
   coin.transform().SetPosition({0, 0, 0});
   std::vector<glm::vec3> arrivals;

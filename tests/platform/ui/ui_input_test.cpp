@@ -107,7 +107,7 @@ TEST_F(UiScreen, PointerIsOverUiOnlyInsideActiveElementsThatBlockIt) {
   menu->SetActive(true);
   play->interactable = false;
   EXPECT_TRUE(OverUiAt({360, 1000})) << "a button that is not interactable still blocks";
-  menu->transform().localScale = {2, 2, 1};
+  menu->transform().SetLocalScale({2, 2, 1});
   play->object().transform().SetPosition({360, 1000, 0});
   EXPECT_TRUE(OverUiAt({500, 1100})) << "the rectangle grows with the scale";
 }
