@@ -61,16 +61,16 @@ TEST(BallShadow, AStandingBallsDiscsArePutBackWhenSomethingElseMovesOrSwitchesTh
   f.engine.RunFrame(1.0f / 60.0f);
   f.engine.RunFrame(1.0f / 60.0f);
   Transform& discs = f.Disc()->object().parent()->transform();
-  discs.localPosition = {9, 9, 9};
-  discs.localRotation = glm::angleAxis(1.0f, glm::vec3(0, 1, 0));
+  discs.SetLocalPosition({9, 9, 9});
+  discs.SetLocalRotation(glm::angleAxis(1.0f, glm::vec3(0, 1, 0)));
   f.Disc()->SetEnabled(false);
   f.engine.RunFrame(1.0f / 60.0f);
-  EXPECT_EQ(discs.localPosition, glm::vec3(1, 0, 2));
-  EXPECT_EQ(discs.localRotation, glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(discs.localPosition(), glm::vec3(1, 0, 2));
+  EXPECT_EQ(discs.localRotation(), glm::quat(1, 0, 0, 0));
   EXPECT_TRUE(f.Disc()->enabled());
-  f.ball.transform().localRotation = glm::angleAxis(0.5f, glm::vec3(0, 1, 0));
+  f.ball.transform().SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0)));
   f.engine.RunFrame(1.0f / 60.0f);
-  EXPECT_EQ(discs.localRotation, f.ball.transform().localRotation) << "a turn of the ball alone is followed";
+  EXPECT_EQ(discs.localRotation(), f.ball.transform().localRotation()) << "a turn of the ball alone is followed";
 }
 
 TEST(BallShadow, GoesWithTheBall) {

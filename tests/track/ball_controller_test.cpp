@@ -161,7 +161,7 @@ TEST(BallController, AStandingBallFacesAlongThePathAtItsDistanceWhateverChanged)
   const auto facing = [&] { return t.rotation() * glm::vec3(0, 0, 1); };
   game.Frames(2);
   EXPECT_NEAR(facing().x, 1.0f, 1e-3) << "along +x";
-  t.localRotation = glm::angleAxis(2.0f, glm::vec3(0, 1, 0));
+  t.SetLocalRotation(glm::angleAxis(2.0f, glm::vec3(0, 1, 0)));
   game.Frames(1);
   EXPECT_NEAR(facing().x, 1.0f, 1e-3) << "turned back after something else turned it";
   ball.trackPath->SetShape({{0, 0, 0}, {0, 0, -10}}, false);

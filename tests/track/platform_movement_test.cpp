@@ -108,10 +108,10 @@ TEST(PlatformMovement, ChangedRatesOrStepLengthTurnByTheNewAnglesAtTheNextStep) 
     m.movement->RotateY = c.rates.y;
     m.movement->RotateZ = c.rates.z;
     m.engine.time().SetPhysicsStep(c.step);
-    const glm::quat before = m.t().localRotation;
+    const glm::quat before = m.t().localRotation();
     m.FirstStep();
     const glm::quat expected = glm::normalize(before * glm::quat(glm::radians(c.rates * c.step)));
-    EXPECT_EQ(std::memcmp(&m.t().localRotation, &expected, sizeof expected), 0)
+    EXPECT_EQ(std::memcmp(&m.t().localRotation(), &expected, sizeof expected), 0)
         << "rates " << c.rates.x << " " << c.rates.y << " " << c.rates.z << ", step " << c.step;
   }
 }
@@ -120,7 +120,7 @@ TEST(PlatformMovement, ChangedRatesOrStepLengthTurnByTheNewAnglesAtTheNextStep) 
 TEST(PlatformMovement, BelowATurnedParentMovesAlongItsOwnAxisInTheWorld) {
   Mover m;
   SceneObject& base = m.engine.CreateObject("Base");
-  base.transform().localRotation = glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0));
+  base.transform().SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0)));
   m.t().SetParent(&base.transform(), false);
   m.movement->DoesMove = true;
   m.movement->MoveX = 2.0f;

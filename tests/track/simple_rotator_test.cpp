@@ -36,9 +36,9 @@ TEST(SimpleRotator, BelowATurningParentMatchesTurningTheWorldRotationBitForBit) 
   Game game(1);
   ASSERT_TRUE(game.engine.LoadNow(1));
   SceneObject& base = game.engine.CreateObject("Base");
-  base.transform().localRotation = glm::angleAxis(glm::radians(25.0f), glm::normalize(glm::vec3(1, 0, 1)));
+  base.transform().SetLocalRotation(glm::angleAxis(glm::radians(25.0f), glm::normalize(glm::vec3(1, 0, 1))));
   SceneObject& prop = game.engine.CreateObject("Prop", &base);
-  prop.transform().localRotation = glm::angleAxis(glm::radians(40.0f), glm::vec3(0, 0, 1));
+  prop.transform().SetLocalRotation(glm::angleAxis(glm::radians(40.0f), glm::vec3(0, 0, 1)));
   auto& baseTurn = base.AddComponent<SimpleRotator>();
   baseTurn.speed = 0.0f;
   prop.AddComponent<SimpleRotator>().speed = -73.5f;
@@ -46,14 +46,14 @@ TEST(SimpleRotator, BelowATurningParentMatchesTurningTheWorldRotationBitForBit) 
   for (int frame = 0; frame < 60; ++frame) {
     game.engine.time().SetTimeScale(scales[frame % 6]);
     if (frame == 20) baseTurn.speed = 31.0f;  // the parent starts turning as well
-    const glm::quat before = prop.transform().localRotation;
+    const glm::quat before = prop.transform().localRotation();
     game.Frames(1);
     const float degrees = -73.5f * game.engine.time().deltaTime();
     const glm::quat parent = base.transform().rotation();
     const glm::quat world =
         glm::normalize(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)) * (parent * before));
     const glm::quat expected = glm::inverse(parent) * world;
-    ASSERT_EQ(std::memcmp(&prop.transform().localRotation, &expected, sizeof expected), 0) << "frame " << frame;
+    ASSERT_EQ(std::memcmp(&prop.transform().localRotation(), &expected, sizeof expected), 0) << "frame " << frame;
   }
 }
 
