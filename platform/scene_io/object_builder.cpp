@@ -172,6 +172,21 @@ void ApplyOverride(const Json& entry, SceneObject& instance, LoadContext& contex
   }
 }
 
+// The template's own objects, built by `build` with the template's file named in messages; a copy
+// at the top of a scene becomes one of its roots.
+template <class Build>
+SceneObject& BuildCopyBody(const ObjectTemplate& source, SceneObject* parent, LoadContext& context, Build build) {
+  if (context.templateNesting >= kMaxTemplateNesting) context.Fail("templates nest too deep; does one contain itself?");
+  const auto& json = static_cast<const JsonTemplate&>(source);
+  SceneObject* built = nullptr;
+  {
+    LoadContext::FileScope scope(context, json.Name());
+    built = &build(json);
+  }
+  if (!parent && context.templateNesting == 0) context.AddSceneRoot(*built);
+  return *built;
+}
+
 SceneObject& BuildInstance(const Json& definition, SceneObject* parent, LoadContext& context,
                            TemplateLibrary& templates) {
   const Keys keys(definition, kInstanceKeys, context);
@@ -187,15 +202,9 @@ SceneObject& BuildInstance(const Json& definition, SceneObject* parent, LoadCont
     }
     if (!source) context.Fail("expected a template file name");
   }
-  if (context.templateNesting >= kMaxTemplateNesting) context.Fail("templates nest too deep; does one contain itself?");
-  const auto& json = static_cast<const JsonTemplate&>(*source);
-  SceneObject* built = nullptr;
-  {
-    LoadContext::FileScope scope(context, json.Name());
-    built = &BuildObject(json.definition(), parent, context, templates);
-  }
-  SceneObject& instance = *built;
-  if (!parent && context.templateNesting == 0) context.AddSceneRoot(instance);
+  SceneObject& instance = BuildCopyBody(*source, parent, context, [&](const JsonTemplate& json) -> SceneObject& {
+    return BuildObject(json.definition(), parent, context, templates);
+  });
   if (const Json* name = keys["name"]) {
     std::string text;
     ReadOptional(name, "name", text, context);
@@ -404,15 +413,9 @@ SceneObject& BuildPlannedCopy(const ObjectPlan& plan, SceneObject* parent, LoadC
     source = templates.LoadForCopy(plan.templateFile, context);
     if (!source) context.Fail("expected a template file name");
   }
-  if (context.templateNesting >= kMaxTemplateNesting) context.Fail("templates nest too deep; does one contain itself?");
-  const auto& json = static_cast<const JsonTemplate&>(*source);
-  SceneObject* built = nullptr;
-  {
-    LoadContext::FileScope scope(context, json.Name());
-    built = &BuildPlanned(json.plan(), parent, context, templates);
-  }
-  SceneObject& instance = *built;
-  if (!parent && context.templateNesting == 0) context.AddSceneRoot(instance);
+  SceneObject& instance = BuildCopyBody(*source, parent, context, [&](const JsonTemplate& json) -> SceneObject& {
+    return BuildPlanned(json.plan(), parent, context, templates);
+  });
   if (plan.renamed) instance.SetName(plan.name);
   ApplyPlannedPlacement(plan.placement, instance);
   LoadContext::Step step(context, "overrides");

@@ -45,6 +45,20 @@ class SweepBroadPhaseTest : public ::testing::Test {
     moved_[i] = 1;
   }
 
+  // 200 random boxes, some of them with NaN or infinite ends, or turned inside out.
+  void AddBrokenBoxes() {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 200; ++i) boxes_.push_back(RandomBox(rng_, glm::vec3(10, 4, 30)));
+    boxes_[3].min.z = nan;
+    boxes_[7].max.z = nan;
+    boxes_[11].min.x = nan;
+    boxes_[15] = {glm::vec3(nan), glm::vec3(nan)};
+    boxes_[19] = {glm::vec3(2, 1, 3), glm::vec3(-2, -1, -3)};
+    boxes_[23] = {glm::vec3(-inf), glm::vec3(inf)};
+    boxes_[27] = {glm::vec3(-inf, 0, -inf), glm::vec3(inf, 0, 0)};
+  }
+
   SweepBroadPhase sweep_;
   std::vector<Aabb> boxes_;
   std::vector<uint8_t> moved_;  // empty: every box counts as moved
@@ -189,16 +203,7 @@ TEST_F(SweepBroadPhaseTest, MatchesBruteForceAsStillAndMovingBoxesLeave) {
 }
 
 TEST_F(SweepBroadPhaseTest, MatchesBruteForceWithBrokenBoxes) {
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const float inf = std::numeric_limits<float>::infinity();
-  for (int i = 0; i < 200; ++i) boxes_.push_back(RandomBox(rng_, glm::vec3(10, 4, 30)));
-  boxes_[3].min.z = nan;
-  boxes_[7].max.z = nan;
-  boxes_[11].min.x = nan;
-  boxes_[15] = {glm::vec3(nan), glm::vec3(nan)};
-  boxes_[19] = {glm::vec3(2, 1, 3), glm::vec3(-2, -1, -3)};
-  boxes_[23] = {glm::vec3(-inf), glm::vec3(inf)};
-  boxes_[27] = {glm::vec3(-inf, 0, -inf), glm::vec3(inf, 0, 0)};
+  AddBrokenBoxes();
   for (int step = 0; step < 5; ++step) {
     ExpectMatchesBruteForce("step " + std::to_string(step));
     for (int i = 40; i < 200; ++i) Nudge(rng_, boxes_[i], 1.0f);
@@ -207,16 +212,7 @@ TEST_F(SweepBroadPhaseTest, MatchesBruteForceWithBrokenBoxes) {
 
 // The same broken boxes standing still, so they sit in the still set while the rest move by.
 TEST_F(SweepBroadPhaseTest, MatchesBruteForceWithBrokenBoxesStandingStill) {
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const float inf = std::numeric_limits<float>::infinity();
-  for (int i = 0; i < 200; ++i) boxes_.push_back(RandomBox(rng_, glm::vec3(10, 4, 30)));
-  boxes_[3].min.z = nan;
-  boxes_[7].max.z = nan;
-  boxes_[11].min.x = nan;
-  boxes_[15] = {glm::vec3(nan), glm::vec3(nan)};
-  boxes_[19] = {glm::vec3(2, 1, 3), glm::vec3(-2, -1, -3)};
-  boxes_[23] = {glm::vec3(-inf), glm::vec3(inf)};
-  boxes_[27] = {glm::vec3(-inf, 0, -inf), glm::vec3(inf, 0, 0)};
+  AddBrokenBoxes();
   for (int step = 0; step < 30; ++step) {
     moved_.assign(boxes_.size(), 0);
     for (size_t i = 40; i < 200; ++i) Move(i, 1.0f);
