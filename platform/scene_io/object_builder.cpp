@@ -187,6 +187,23 @@ SceneObject& BuildCopyBody(const ObjectTemplate& source, SceneObject* parent, Lo
   return *built;
 }
 
+// One more level of objects inside objects while it lives; past the limit the build fails.
+class NestingLevel {
+ public:
+  explicit NestingLevel(LoadContext& context) : depth_(context.objectNesting) {
+    if (depth_ >= kMaxObjectNesting) {
+      context.Fail("objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels");
+    }
+    ++depth_;
+  }
+  ~NestingLevel() { --depth_; }
+  NestingLevel(const NestingLevel&) = delete;
+  NestingLevel& operator=(const NestingLevel&) = delete;
+
+ private:
+  int& depth_;
+};
+
 SceneObject& BuildInstance(const Json& definition, SceneObject* parent, LoadContext& context,
                            TemplateLibrary& templates) {
   const Keys keys(definition, kInstanceKeys, context);
@@ -465,14 +482,7 @@ std::string LineAndColumn(const std::string& text, size_t byte) {
 
 SceneObject& BuildObject(const Json& definition, SceneObject* parent, LoadContext& context,
                          TemplateLibrary& templates) {
-  if (context.objectNesting >= kMaxObjectNesting) {
-    context.Fail("objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels");
-  }
-  ++context.objectNesting;
-  struct Leave {
-    int& depth;
-    ~Leave() { --depth; }
-  } leave{context.objectNesting};
+  const NestingLevel level(context);
   if (definition.is_object() && definition.contains("template")) {
     return BuildInstance(definition, parent, context, templates);
   }
@@ -508,14 +518,7 @@ std::shared_ptr<const ObjectPlan> PlanObject(const Json& definition, const Compo
 SceneObject& BuildPlanned(const ObjectPlan& plan, SceneObject* parent, LoadContext& context,
                           TemplateLibrary& templates) {
   if (plan.document) return BuildObject(*plan.document, parent, context, templates);
-  if (context.objectNesting >= kMaxObjectNesting) {
-    context.Fail("objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels");
-  }
-  ++context.objectNesting;
-  struct Leave {
-    int& depth;
-    ~Leave() { --depth; }
-  } leave{context.objectNesting};
+  const NestingLevel level(context);
   if (plan.copy) return BuildPlannedCopy(plan, parent, context, templates);
   SceneObject& object = context.world().CreateObject(plan.name, parent);
   if (context.root() == nullptr && context.templateNesting > 0) context.SetRoot(&object);
