@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
+#include <variant>
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
@@ -13,6 +16,17 @@ void Collider::OnDisabled() { engine().physics().Remove(*this); }
 
 namespace {
 
+// Bit for bit, so a NaN left in place is no change either.
+bool SameBits(const Shape& a, const Shape& b) {
+  if (a.index() != b.index()) return false;
+  return std::visit(
+      [&](const auto& shape) {
+        using S = std::decay_t<decltype(shape)>;
+        return std::memcmp(&shape, &std::get<S>(b), sizeof(S)) == 0;
+      },
+      a);
+}
+
 uint64_t lastShapeStamp = 0;  // shared, so a stamp is never handed out twice
 
 }  // namespace
@@ -23,7 +37,10 @@ void Collider::RefreshShape() const {
   if (version == seenVersion_ && fields == seenFields_) return;
   seenVersion_ = version;
   seenFields_ = fields;
-  shape_ = WorldShape();
+  const Shape shape = WorldShape();
+  // A coin turning about its own centre has moved, but its sphere has not.
+  if (shapeStamp_ != 0 && SameBits(shape, shape_)) return;
+  shape_ = shape;
   ready_ = MakeReady(shape_);
   bounds_ = BoundsOf(ready_);
   shapeStamp_ = ++lastShapeStamp;

@@ -208,6 +208,17 @@ TEST(PhysicsWorld, KeptShapesAndAnswersGiveTheEventsOfAFullTest) {
        {"entered near"},
        1},
       {"the still box becomes a trigger", [](StillFixture& f) { f.nearBox.isTrigger = true; }, {}, 1},
+      {"the probe spins about its centre",
+       [](StillFixture& f) { f.probe.transform().SetLocalRotation(glm::angleAxis(1.0f, glm::vec3(0, 1, 0))); },
+       {},
+       1},
+      {"the probe spins while the far box comes",
+       [](StillFixture& f) {
+         f.probe.transform().SetLocalRotation(glm::angleAxis(1.0f, glm::vec3(0, 1, 0)));
+         f.far.transform().SetLocalPosition({-0.5f, 0, 0});
+       },
+       {"entered far"},
+       2},
       {"a box is added on the probe",
        [](StillFixture& f) { f.engine.CreateObject("late").AddComponent<BoxCollider>(); },
        {"entered late"},
