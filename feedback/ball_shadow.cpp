@@ -1,16 +1,6 @@
 #include "feedback/ball_shadow.h"
 
-#include <cstring>
-
 namespace rp {
-namespace {
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-}  // namespace
 
 void BallShadow::OnFirstFrame() {
   if (!shadow) return LogError("BallShadow.shadow names no template");
@@ -35,15 +25,11 @@ void BallShadow::Follow(SceneObject& discs) {
   const Transform& t = transform();
   Transform& d = discs.transform();
   const uint64_t version = t.WorldVersion();
-  if (version == followedVersion_ && !d.parent() && SameBits(d.localPosition(), placedAt_) &&
-      SameBits(d.localRotation(), turnedTo_)) {
-    return;
-  }
+  if (version == followedVersion_ && d.WorldVersion() == placedVersion_) return;
   d.SetPosition(t.position());
   d.SetRotation(t.rotation());
   followedVersion_ = version;
-  placedAt_ = d.localPosition();
-  turnedTo_ = d.localRotation();
+  placedVersion_ = d.WorldVersion();
 }
 
 void BallShadow::OnRemoved() {

@@ -31,11 +31,10 @@ class BallShadow : public Component {
   ObjectRef discs_;
   Ref<SphereCollider> body_;                  // the ball's, found once
   std::vector<Ref<MeshRenderer>> renderers_;  // the discs', found once
-  // What the discs were last given, and the version of this object's world matrix it came from:
-  // while the ball stands still and nothing else moved the discs, there is nothing to do.
+  // The world versions of this object and of the discs when the discs were last placed: while the
+  // ball stands still and nothing else moved the discs, there is nothing to do.
   uint64_t followedVersion_ = 0;
-  glm::vec3 placedAt_{0.0f};
-  glm::quat turnedTo_{1.0f, 0.0f, 0.0f, 0.0f};
+  uint64_t placedVersion_ = 0;
 };
 
 }  // namespace rp

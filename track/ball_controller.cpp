@@ -1,8 +1,7 @@
 #include "track/ball_controller.h"
 
-#include <cstring>
-
 #include "game_state/game_manager.h"
+#include "platform/core/same_bits.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene_io/field_codecs.h"
@@ -63,14 +62,13 @@ void BallController::Move() {
   posedOn_ = path->SharedCurve();
   posedAt_ = distanceTravelled;
   posedEnd_ = end;
-  posedRotation_ = t.localRotation();
+  posedVersion_ = t.WorldVersion();
 }
 
-// Below a parent the local turn also depends on the parent's, so only a top-level ball is left be.
+// Anything that moved or turned the ball since, or its parent, changed its world version.
 bool BallController::StillPosed(const TrackPath& path, EndBehaviour end) const {
-  const Transform& t = transform();
-  return !t.parent() && end == posedEnd_ && std::memcmp(&distanceTravelled, &posedAt_, sizeof posedAt_) == 0 &&
-         std::memcmp(&t.localRotation(), &posedRotation_, sizeof posedRotation_) == 0 && path.SharedCurve() == posedOn_;
+  return end == posedEnd_ && SameBits(distanceTravelled, posedAt_) && transform().WorldVersion() == posedVersion_ &&
+         path.SharedCurve() == posedOn_;
 }
 
 void BallController::ApplySpeedRule() {

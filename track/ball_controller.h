@@ -49,12 +49,12 @@ class BallController : public Component {
   bool StillPosed(const TrackPath& path, EndBehaviour end) const;
 
   Signal<>::Token pathChangedToken_ = 0;
-  // The turn last given while standing, with what it was made from: a ball that stands where it
-  // stood on the same curve, turned as it was left, is not turned again.
+  // What the turn last given while standing was made from, and the world version it left: a ball
+  // that stands where it stood on the same curve, moved by nothing since, is not turned again.
   std::shared_ptr<const TrackCurve> posedOn_;  // held, so that no new curve takes its address
   float posedAt_ = 0.0f;
   EndBehaviour posedEnd_ = EndBehaviour::Stop;
-  glm::quat posedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  uint64_t posedVersion_ = 0;
 };
 
 }  // namespace rp

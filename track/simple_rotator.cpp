@@ -1,19 +1,14 @@
 #include "track/simple_rotator.h"
 
-#include <cstring>
+#include "platform/core/same_bits.h"
 
 namespace rp {
-namespace {
-
-bool SameBits(const glm::quat& a, const glm::quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-}  // namespace
 
 // The world rotation is made from the parent's and the local one just as the transform makes it,
 // so the result is the same to the bit without asking the transform to remake its matrix first.
 void SimpleRotator::OnFrame() {
   const float degrees = speed * engine().time().deltaTime();
-  if (std::memcmp(&degrees, &stepDegrees_, sizeof degrees) != 0) {
+  if (!SameBits(degrees, stepDegrees_)) {
     stepDegrees_ = degrees;
     step_ = glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
   }

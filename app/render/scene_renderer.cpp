@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "app/render/sdl_pixels.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/drawable_changes.h"
@@ -74,8 +75,6 @@ Color BaseColor(const MeshRenderer& renderer) {
   // An own instance from material() is the shared one from then on.
   return renderer.sharedMaterial ? renderer.sharedMaterial->GetColor(Material::kBaseColor) : renderer.color;
 }
-
-Rgba8 ToRgba(SDL_Color c) { return {c.r, c.g, c.b, c.a}; }
 
 SDL_Color SkyColor(int band) { return ToSdl(Lerp(kSkyTop, kSkyBottom, (static_cast<float>(band) + 0.5f) / kSkyBands)); }
 
@@ -199,32 +198,29 @@ void SceneRenderer::AddDrawable(Drawable& drawable) {
     if (drawable.mesh) {
       const glm::mat4& m = t.WorldMatrix();
       drawable.centre = m * glm::vec4(drawable.mesh->boundsCentre, 1.0f);
-      // Made larger by more than rounding can move it, so that only what the exact test below
-      // would pass over is passed over here.
+      // Made larger by more than rounding can move it, so that nothing in view is passed over.
       const float radius = drawable.mesh->boundsRadius * LargestScale(m);
       drawable.radius = radius + 1e-4f * (radius + glm::length(drawable.centre)) + 1e-4f;
     }
   }
-  if (!drawable.mesh) return AddRenderer(renderer);  // a road, or a name to warn about
+  if (!drawable.mesh) return AddRoad(renderer);
   if (!SphereInView(view_.worldToCamera * glm::vec4(drawable.centre, 1.0f), drawable.radius)) return;
   AddMesh(*drawable.mesh, t.WorldMatrix(), BaseColor(renderer));
 }
 
-void SceneRenderer::AddRenderer(MeshRenderer& renderer) {
-  const Color color = BaseColor(renderer);
-  if (renderer.mesh == "road") {
-    // A road is built in world space already, in pieces that are each passed over out of view.
-    const std::vector<Mesh>* chunks = renderer.RoadChunks();
-    if (!chunks) return WarnOnce(renderer, "needs a TrackPath on the same object");
-    const BoundsTree& bounds = renderer.RoadBounds();
-    if (bounds.levels.empty()) return;
-    for (size_t i = 0; i < bounds.levels.back().size(); ++i)
-      AddChunks(*chunks, bounds, bounds.levels.size() - 1, i, color);
-    return;
+// A renderer of no built-in mesh: a road, built in world space already in pieces that are each
+// passed over out of view, or a name to warn about.
+void SceneRenderer::AddRoad(MeshRenderer& renderer) {
+  if (renderer.mesh != "road") {
+    return WarnOnce(renderer, "is not a mesh; use sphere, box, cylinder, coin, plane, chest or road");
   }
-  const Mesh* mesh = BuiltInMesh(renderer.mesh);
-  if (!mesh) return WarnOnce(renderer, "is not a mesh; use sphere, box, cylinder, coin, plane, chest or road");
-  AddMesh(*mesh, renderer.transform().WorldMatrix(), color);
+  const std::vector<Mesh>* chunks = renderer.RoadChunks();
+  if (!chunks) return WarnOnce(renderer, "needs a TrackPath on the same object");
+  const BoundsTree& bounds = renderer.RoadBounds();
+  if (bounds.levels.empty()) return;
+  const Color color = BaseColor(renderer);
+  for (size_t i = 0; i < bounds.levels.back().size(); ++i)
+    AddChunks(*chunks, bounds, bounds.levels.size() - 1, i, color);
 }
 
 void SceneRenderer::WarnOnce(MeshRenderer& renderer, const char* problem) {
@@ -234,13 +230,8 @@ void SceneRenderer::WarnOnce(MeshRenderer& renderer, const char* problem) {
                                   "\" " + problem);
 }
 
-// Whether any of the mesh's bounding sphere may be in view: out beyond the near or far plane or one
-// side of the view, it is not.
-bool SceneRenderer::InView(const Mesh& mesh, const glm::mat4& modelToWorld) const {
-  const glm::vec3 c = view_.worldToCamera * (modelToWorld * glm::vec4(mesh.boundsCentre, 1.0f));
-  return SphereInView(c, mesh.boundsRadius * LargestScale(modelToWorld));
-}
-
+// Whether any of a sphere seen from the camera may be in view: out beyond the near or far plane or
+// one side of the view, it is not.
 bool SceneRenderer::SphereInView(glm::vec3 c, float r) const {
   if (!Finite(c) || !std::isfinite(r)) return true;  // left to the per-triangle checks
   if (c.z + r < view_.nearPlane || c.z - r > view_.farPlane) return false;
@@ -261,8 +252,9 @@ void SceneRenderer::AddChunks(const std::vector<Mesh>& chunks, const BoundsTree&
   }
 }
 
+// Its caller has tested the mesh's bounding sphere against the view already.
 void SceneRenderer::AddMesh(const Mesh& mesh, const glm::mat4& modelToWorld, Color color) {
-  if (mesh.positions.empty() || !InView(mesh, modelToWorld)) return;
+  if (mesh.positions.empty()) return;
   const glm::mat4 modelToCamera = view_.worldToCamera * modelToWorld;
   const glm::mat3 normalToWorld = glm::transpose(glm::inverse(glm::mat3(modelToWorld)));
   // A mirroring scale turns every triangle's winding round.
@@ -414,9 +406,7 @@ void SceneRenderer::DrawTriangles() {
 void SceneRenderer::FillPixels() {
   SDL_RenderFlush(renderer_);
   if (SDL_MUSTLOCK(pixels_) && SDL_LockSurface(pixels_) != 0) return;
-  const SDL_PixelFormat& f = *pixels_->format;
-  SpanRasteriser raster({static_cast<uint32_t*>(pixels_->pixels), pixels_->w, pixels_->h, pixels_->pitch / 4, f.Rshift,
-                         f.Gshift, f.Bshift, f.Ashift});
+  SpanRasteriser raster(TargetOf(*pixels_));
   const SDL_Rect frame = Frame();
   raster.SetClip(frame.x, frame.y, frame.x + frame.w, frame.y + frame.h);
   for (int band = 0; band < kSkyBands; ++band) {
@@ -425,8 +415,7 @@ void SceneRenderer::FillPixels() {
   }
   for (const Triangle& t : triangles_) {
     const SDL_Vertex* v = &unsorted_[t.first];
-    raster.FillTriangle({v[0].position.x, v[0].position.y}, {v[1].position.x, v[1].position.y},
-                        {v[2].position.x, v[2].position.y}, ToRgba(v[0].color));
+    raster.FillTriangle(At(v[0]), At(v[1]), At(v[2]), ToRgba(v[0].color));
   }
   if (SDL_MUSTLOCK(pixels_)) SDL_UnlockSurface(pixels_);
 }

@@ -73,9 +73,8 @@ class SceneRenderer {
   void Collect(Engine& engine);
   void ListDrawables(Engine& engine);
   void AddDrawable(Drawable& drawable);
-  void AddRenderer(MeshRenderer& renderer);
+  void AddRoad(MeshRenderer& renderer);
   void WarnOnce(MeshRenderer& renderer, const char* problem);
-  bool InView(const Mesh& mesh, const glm::mat4& modelToWorld) const;
   bool SphereInView(glm::vec3 cameraCentre, float radius) const;
   void AddChunks(const std::vector<Mesh>& chunks, const BoundsTree& bounds, size_t level, size_t index, Color color);
   void AddMesh(const Mesh& mesh, const glm::mat4& modelToWorld, Color color);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/render/sdl_pixels.h"
 #include "app/render/ui_shapes.h"
 #include "app/sdl/letterbox.h"
 #include "platform/core/engine.h"
@@ -75,20 +76,6 @@ bool IsSliderFill(const Image& image) {
 // and every later number is made of textures already cached.
 bool IsCount(std::string_view text) {
   return !text.empty() && text.find_first_not_of("-0123456789") == std::string_view::npos;
-}
-
-Rgba8 ToRgba(SDL_Color c) { return {c.r, c.g, c.b, c.a}; }
-
-PixelTarget TargetOf(SDL_Surface* surface) {
-  const SDL_PixelFormat& f = *surface->format;
-  return {static_cast<uint32_t*>(surface->pixels),
-          surface->w,
-          surface->h,
-          surface->pitch / 4,
-          f.Rshift,
-          f.Gshift,
-          f.Bshift,
-          f.Ashift};
 }
 
 void OneRunPerCharacter(std::string_view text, const TextStyle& style, std::vector<TextRun>& runs) {
@@ -315,7 +302,7 @@ void DrawUi(Engine& engine, SDL_Renderer* renderer, UiDrawCache& cache, SDL_Surf
   // What SDL has queued for the picture goes in first, so ours lands on top of it.
   SDL_RenderFlush(renderer);
   if (SDL_MUSTLOCK(pixels) && SDL_LockSurface(pixels) != 0) return;
-  const PixelTarget target = TargetOf(pixels);
+  const PixelTarget target = TargetOf(*pixels);
   UiPainter(engine, renderer, cache, &target).DrawAll();
   if (SDL_MUSTLOCK(pixels)) SDL_UnlockSurface(pixels);
 }

@@ -1,5 +1,7 @@
 #include "app/render/ui_sprites.h"
 
+#include "app/render/sdl_pixels.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,10 +14,6 @@ bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
   return a.position.x == b.position.x && a.position.y == b.position.y && a.color.r == b.color.r &&
          a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
 }
-
-Rgba8 ToRgba(SDL_Color c) { return {c.r, c.g, c.b, c.a}; }
-
-glm::vec2 At(const SDL_Vertex& v) { return {v.position.x, v.position.y}; }
 
 // Far beyond any screen; a corner out there is clamped to it before it becomes a pixel bound.
 constexpr float kFarOut = 1 << 20;
@@ -146,16 +144,7 @@ void UiSprites::Redraw(Sprite& sprite, const SDL_Rect& box, const PixelTarget& s
     switch (op.kind) {
       case Op::Kind::Rect: raster.FillRect(op.left, op.top, op.right, op.bottom, op.color); break;
       case Op::Kind::Copy: {
-        const SDL_PixelFormat& f = *op.picture->format;
-        const PixelTarget picture{static_cast<uint32_t*>(op.picture->pixels),
-                                  op.picture->w,
-                                  op.picture->h,
-                                  op.picture->pitch / 4,
-                                  f.Rshift,
-                                  f.Gshift,
-                                  f.Bshift,
-                                  f.Ashift};
-        raster.CopyTinted(picture, op.left, op.top, op.right, op.bottom, op.color);
+        raster.CopyTinted(TargetOf(*op.picture), op.left, op.top, op.right, op.bottom, op.color);
         break;
       }
       case Op::Kind::Triangles:

@@ -17,9 +17,8 @@ using ColliderPair = std::pair<uint32_t, uint32_t>;
 // only the moving boxes, among themselves and against the still set, so a call costs about what
 // moves. The still set is kept in bands of boxes of about the same length along the axis, so a
 // search in each band looks back only as far as its longest box reaches. A still box that moves
-// takes the still set apart, to be made again. The moving set's
-// order is kept between calls and repaired by insertion sort. After the box count has peaked it
-// allocates nothing.
+// takes the still set apart, to be made again. The moving set's order is kept between calls and
+// repaired by insertion sort. After the box count has peaked it allocates nothing.
 class SweepBroadPhase {
  public:
   // Clears `out`, then fills it with every pair whose boxes overlap (touching counts), sorted

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <type_traits>
 #include <variant>
 
 #include "platform/core/engine.h"
+#include "platform/core/same_bits.h"
 #include "platform/physics/physics_world.h"
 
 namespace rp {
@@ -16,15 +16,9 @@ void Collider::OnDisabled() { engine().physics().Remove(*this); }
 
 namespace {
 
-// Bit for bit, so a NaN left in place is no change either.
-bool SameBits(const Shape& a, const Shape& b) {
+bool SameShape(const Shape& a, const Shape& b) {
   if (a.index() != b.index()) return false;
-  return std::visit(
-      [&](const auto& shape) {
-        using S = std::decay_t<decltype(shape)>;
-        return std::memcmp(&shape, &std::get<S>(b), sizeof(S)) == 0;
-      },
-      a);
+  return std::visit([&](const auto& shape) { return SameBits(shape, std::get<std::decay_t<decltype(shape)>>(b)); }, a);
 }
 
 uint64_t lastShapeStamp = 0;  // shared, so a stamp is never handed out twice
@@ -39,7 +33,7 @@ void Collider::RefreshShape() const {
   seenFields_ = fields;
   const Shape shape = WorldShape();
   // A coin turning about its own centre has moved, but its sphere has not.
-  if (shapeStamp_ != 0 && SameBits(shape, shape_)) return;
+  if (shapeStamp_ != 0 && SameShape(shape, shape_)) return;
   shape_ = shape;
   ready_ = MakeReady(shape_);
   bounds_ = BoundsOf(ready_);

@@ -39,13 +39,13 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   void RefreshShape() const;
-  // True when the shape was made again since the last call (or the collider was added since).
+  // True when the shape changed since the last call (or the collider was added since).
   bool MovedSinceLastStep() const;
   const ReadyShape& readyShape() const { return ready_; }
   const Aabb& bounds() const { return bounds_; }
 
   mutable uint64_t seenVersion_ = 0;
-  mutable uint64_t shapeStamp_ = 0;    // changes each time the shape is made again
+  mutable uint64_t shapeStamp_ = 0;    // changes each time the shape comes out different
   mutable uint64_t steppedStamp_ = 0;  // the stamp the last physics step saw; 0 once added
   mutable ShapeFields seenFields_{};
   mutable Shape shape_;
