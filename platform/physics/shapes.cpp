@@ -1,5 +1,6 @@
 #include "platform/physics/shapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rp {
@@ -9,11 +10,28 @@ namespace {
 // edges from separating on rounding noise alone, where the true axis is of zero length.
 constexpr float kAxisSlack = 1e-5f;
 
+// A box's corner sphere grown past what the slack and rounding add to its reach along any unit
+// axis, so that a grown sphere clear of a face slab of the other box means the full test
+// separates on that face axis too.
+constexpr float kReachGrowth = 1.0f + 1e-4f;
+
+// How far an offset measured straight along B's axes may differ from the full test's figure,
+// which goes through A's axes, per unit of offset (the axes are unit and square to about 1e-6).
+constexpr float kFrameDrift = 1e-5f;
+
+// A's centre inside B settles an overlap when it lies a little inside every face of B and B's two
+// thinnest sides are long beside the offset and the corner spheres: then the slack alone outweighs
+// the rounding on an axis of (nearly) parallel edges, whose true margin is close to nothing.
+constexpr float kDepthPerSize = 1e-4f;
+constexpr float kSidesPerOffset = 0.5f;
+constexpr float kSidesPerReach = 0.2f;
+
 // A box as centre, non-negative half extents and its three unit axes in world space (columns).
 using Frame = ReadyShape;
 
 Frame FrameOf(const Box& box) {
-  return {true, box.center, 0.0f, glm::abs(box.halfExtents), glm::mat3_cast(glm::normalize(box.rotation))};
+  const glm::vec3 half = glm::abs(box.halfExtents);
+  return {true, box.center, 0.0f, half, glm::mat3_cast(glm::normalize(box.rotation)), glm::length(half)};
 }
 
 Aabb SphereBounds(const Sphere& sphere) {
@@ -49,11 +67,10 @@ struct Relative {
   float t[3];
 };
 
-Relative RelativeOf(const Frame& a, const Frame& b) {
+Relative RelativeOf(const Frame& a, const Frame& b, glm::vec3 t) {
   Relative rel{};
-  const glm::vec3 offset = b.center - a.center;
   for (int i = 0; i < 3; ++i) {
-    rel.t[i] = glm::dot(offset, a.axes[i]);
+    rel.t[i] = t[i];
     for (int j = 0; j < 3; ++j) {
       rel.r[i][j] = glm::dot(a.axes[i], b.axes[j]);
       rel.absR[i][j] = std::abs(rel.r[i][j]) + kAxisSlack;
@@ -92,13 +109,45 @@ bool EdgeAxesSeparate(const Frame& a, const Frame& b, const Relative& rel) {
   return false;
 }
 
-bool BoxBox(const Frame& a, const Frame& b) {
-  const Relative rel = RelativeOf(a, b);
+bool SeparatingAxes(const Frame& a, const Frame& b, glm::vec3 t) {
+  const Relative rel = RelativeOf(a, b, t);
   return !FaceAxesSeparate(a, b, rel) && !EdgeAxesSeparate(a, b, rel);
 }
 
+glm::vec3 OffsetAlong(const glm::mat3& axes, glm::vec3 offset) {
+  return {glm::dot(offset, axes[0]), glm::dot(offset, axes[1]), glm::dot(offset, axes[2])};
+}
+
+bool DeepInside(glm::vec3 across, float distance, const Frame& a, const Frame& b) {
+  const float reaches = a.reach + b.reach;
+  const float twoThinnest = b.half.x + b.half.y + b.half.z - std::max({b.half.x, b.half.y, b.half.z});
+  return glm::all(glm::lessThanEqual(across + kDepthPerSize * (distance + reaches), b.half)) &&
+         twoThinnest >= kSidesPerOffset * distance + kSidesPerReach * reaches;
+}
+
+// Most pairs lie well inside or well outside each other, and these settle them before the
+// full test, each giving the answer the full test would: B's centre inside A is a point of both
+// (the full test's figures are then bounded by A's, term by term), and so is A's centre well
+// inside B; B's grown sphere clear of one of A's face slabs, or A's of one of B's, is a face axis
+// that separates.
+bool BoxBox(const Frame& a, const Frame& b) {
+  const glm::vec3 offset = b.center - a.center;
+  const glm::vec3 t = OffsetAlong(a.axes, offset);
+  const glm::vec3 along = glm::abs(t);
+  if (glm::all(glm::lessThanEqual(along, a.half))) return true;
+  if (glm::any(glm::greaterThan(along, a.half + b.reach * kReachGrowth))) return false;
+  const glm::vec3 u = OffsetAlong(b.axes, offset);
+  const float drift = kFrameDrift * (along.x + along.y + along.z);
+  const glm::vec3 across = glm::abs(u);
+  if (glm::any(glm::greaterThan(across, (b.half + a.reach) * kReachGrowth + drift))) return false;
+  if (DeepInside(across, glm::length(offset), a, b)) return true;
+  return SeparatingAxes(a, b, t);
+}
+
 struct ReadyVisitor {
-  ReadyShape operator()(const Sphere& s) const { return {false, s.center, s.radius, glm::vec3(0.0f), glm::mat3(1.0f)}; }
+  ReadyShape operator()(const Sphere& s) const {
+    return {false, s.center, s.radius, glm::vec3(0.0f), glm::mat3(1.0f), 0.0f};
+  }
   ReadyShape operator()(const Box& b) const { return FrameOf(b); }
 };
 
@@ -118,6 +167,10 @@ Aabb BoundsOf(const ReadyShape& shape) {
 ReadyShape MakeReady(const Shape& shape) { return std::visit(ReadyVisitor{}, shape); }
 
 bool Overlaps(const Shape& a, const Shape& b) { return Overlaps(MakeReady(a), MakeReady(b)); }
+
+bool BoxesMeetOnEveryAxis(const ReadyShape& a, const ReadyShape& b) {
+  return SeparatingAxes(a, b, OffsetAlong(a.axes, b.center - a.center));
+}
 
 bool Overlaps(const ReadyShape& a, const ReadyShape& b) {
   if (!a.isBox && !b.isBox) return SphereSphere({a.center, a.radius}, {b.center, b.radius});

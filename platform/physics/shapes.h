@@ -34,6 +34,7 @@ struct ReadyShape {
   float radius = 0.0f;   // a sphere's
   glm::vec3 half{0.0f};  // a box's, non-negative
   glm::mat3 axes{1.0f};  // a box's unit axes in world space (columns)
+  float reach = 0.0f;    // a box's: the radius of the sphere through its corners
 };
 ReadyShape MakeReady(const Shape& shape);
 
@@ -47,6 +48,10 @@ Aabb BoundsOf(const ReadyShape& shape);  // the same box, without working out th
 // apart, so resting contacts do not flicker.
 bool Overlaps(const Shape& a, const Shape& b);
 bool Overlaps(const ReadyShape& a, const ReadyShape& b);
+
+// Two boxes by the separating-axis test alone, without the early answers Overlaps gives first;
+// the reference those are checked against.
+bool BoxesMeetOnEveryAxis(const ReadyShape& a, const ReadyShape& b);
 
 // Inline and without short-circuits, because the broad phase runs it for every candidate pair
 // and the outcome is close to a coin flip, which branches predict badly.

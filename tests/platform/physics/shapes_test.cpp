@@ -226,6 +226,58 @@ TEST(ShapesOverlap, BoxBoxAgreesWithEdgeReference) {
   EXPECT_GT(apartWithBoundsOverlap, 500);
 }
 
+TEST(ShapesOverlap, BoxBoxTableHoldsForTheFullTestAlone) {
+  for (const OverlapCase& c : BoxBoxCases()) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(BoxesMeetOnEveryAxis(MakeReady(c.a), MakeReady(c.b)), c.overlaps);
+  }
+}
+
+// A turn that points the box's corner diagonal along `direction`, so it reaches as far as it can.
+glm::quat CornerTowards(glm::vec3 halfExtents, glm::vec3 direction) {
+  return glm::quat(glm::normalize(halfExtents), glm::normalize(direction));
+}
+
+// Where a box's centre stands from the other's face, in units of the box's corner sphere: on the
+// face, a hair inside or outside the sphere's reach and around the grown reach, or anywhere.
+float PlaceFactor(Random& rng) {
+  constexpr std::array<float, 7> kPlaces = {0.0f,         1.0f - 1e-6f,   1.0f, 1.0f + 6e-6f,
+                                            1.0f + 1e-4f, 1.0f + 1.2e-4f, 1.01f};
+  const int pick = rng.RangeInt(0, static_cast<int>(kPlaces.size()) + 1);
+  return pick < static_cast<int>(kPlaces.size()) ? kPlaces[pick] : rng.RangeFloat(-1.0f, 1.5f);
+}
+
+// One box is placed beside a face of the other at each of those distances, often with its corner
+// pointing at that face or both turned alike, so the answers before the full test meet their edges.
+TEST(ShapesOverlap, EarlyBoxAnswersAgreeWithTheFullTest) {
+  Random rng(77);
+  int met = 0;
+  int apart = 0;
+  for (int trial = 0; trial < 30000; ++trial) {
+    const Box base{RandomVec(rng, -20, 20), RandomVec(rng, 0.05f, 4), RandomRotation(rng)};
+    Box other{glm::vec3(0.0f), RandomVec(rng, 0.0f, 2), RandomRotation(rng)};
+    const int axis = rng.RangeInt(0, 3);
+    const glm::vec3 axisDir = glm::normalize(base.rotation) * glm::vec3(axis == 0, axis == 1, axis == 2);
+    const int turn = rng.RangeInt(0, 3);
+    if (turn == 0) other.rotation = CornerTowards(other.halfExtents, axisDir);
+    if (turn == 1) other.rotation = base.rotation * Turn(90.0f * rng.RangeInt(0, 4), kY);
+    glm::vec3 local = RandomVec(rng, -1, 1) * base.halfExtents;
+    const float side = rng.RangeInt(0, 2) == 0 ? -1.0f : 1.0f;
+    local[axis] = side * (base.halfExtents[axis] + glm::length(other.halfExtents) * PlaceFactor(rng));
+    other.center = base.center + glm::normalize(base.rotation) * local;
+    const ReadyShape a = MakeReady(base);
+    const ReadyShape b = MakeReady(other);
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    const bool expected = BoxesMeetOnEveryAxis(a, b);
+    ASSERT_EQ(Overlaps(a, b), expected);
+    ASSERT_EQ(Overlaps(b, a), BoxesMeetOnEveryAxis(b, a));
+    met += expected;
+    apart += !expected;
+  }
+  EXPECT_GT(met, 8000);
+  EXPECT_GT(apart, 8000);
+}
+
 // A unit box next to another on each side in turn: touching overlaps, a hair further does not.
 TEST(ShapesOverlap, AabbTouchingCountsOnEverySide) {
   const Aabb a{{0, 0, 0}, {1, 1, 1}};
