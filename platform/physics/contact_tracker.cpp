@@ -5,18 +5,13 @@
 
 namespace rp {
 
-ContactKey MakeContactKey(uint32_t a, uint32_t b) {
-  const uint64_t lo = std::min(a, b);
-  const uint64_t hi = std::max(a, b);
-  return (lo << 32) | hi;
-}
-
 void ContactTracker::Update(std::vector<ContactKey>& current, std::vector<ContactKey>& began,
                             std::vector<ContactKey>& ended) {
   std::sort(current.begin(), current.end());
   current.erase(std::unique(current.begin(), current.end()), current.end());
   began.clear();
   ended.clear();
+  if (current == active_) return;  // the usual step: the same pairs go on touching
   std::set_difference(current.begin(), current.end(), active_.begin(), active_.end(), std::back_inserter(began));
   std::set_difference(active_.begin(), active_.end(), current.begin(), current.end(), std::back_inserter(ended));
   active_.assign(current.begin(), current.end());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -8,7 +9,11 @@ namespace rp {
 // A pair of collider ids as one number: (lower id << 32) | higher id.
 using ContactKey = uint64_t;
 
-ContactKey MakeContactKey(uint32_t a, uint32_t b);
+inline ContactKey MakeContactKey(uint32_t a, uint32_t b) {
+  const uint64_t lo = std::min(a, b);
+  const uint64_t hi = std::max(a, b);
+  return (lo << 32) | hi;
+}
 
 // Remembers which pairs overlapped on the last step, to turn each step's overlaps into
 // began/ended events. Keyed by stable collider ids, not by broad-phase indices, which shift as
