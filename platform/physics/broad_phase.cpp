@@ -164,9 +164,13 @@ void SweepBroadPhase::Regroup(std::span<const Aabb> boxes) {
 void SweepBroadPhase::FindBands() {
   bands_.clear();
   for (uint32_t i = 0; i < still_.size(); ++i) {
-    if (bands_.empty() || BandOf(still_[i]) != BandOf(still_[bands_.back().begin])) bands_.push_back({i, i, 0.0f});
-    bands_.back().end = i + 1;
-    bands_.back().reach = std::max(bands_.back().reach, still_[i].hi - still_[i].lo);
+    if (bands_.empty() || BandOf(still_[i]) != BandOf(still_[bands_.back().begin])) {
+      bands_.push_back({i, i, 0.0f, -kInf});
+    }
+    Band& band = bands_.back();
+    band.end = i + 1;
+    band.reach = std::max(band.reach, still_[i].hi - still_[i].lo);
+    band.top = std::max(band.top, still_[i].hi);
   }
 }
 
@@ -214,17 +218,35 @@ void SweepBroadPhase::Sweep(std::span<const Aabb> boxes, const std::vector<Entry
 // Walks each band once beside the moving set, both sorted by lo. The boxes of a band that can reach
 // a moving one along the axis start no earlier than its low end less the band's longest box, a
 // place that only moves forward from one moving box to the next, and no later than its high end.
+// Moving boxes wholly below a band skip it, and the walk stops at the first one wholly above it.
 void SweepBroadPhase::AgainstStill(std::span<const Aabb> boxes, std::vector<ColliderPair>& out) const {
   for (const Band& band : bands_) {
-    const bool wild = BandOf(still_[band.begin]) == kWildBand;
+    if (BandOf(still_[band.begin]) == kWildBand) {
+      WildBandAgainstMoving(boxes, band, out);
+      continue;
+    }
+    const float bottom = still_[band.begin].lo;
     size_t from = band.begin;
     for (const Entry& m : moving_) {
-      if (!wild) from = FirstFrom(from, band.end, m.lo - band.reach);
-      for (size_t j = from; j < band.end && still_[j].lo <= m.hi; ++j) {
-        const uint32_t s = still_[j].index;
-        if (Overlaps(boxes[m.index], boxes[s])) out.emplace_back(std::min(m.index, s), std::max(m.index, s));
-      }
+      if (m.lo > band.top) break;
+      if (m.hi < bottom) continue;
+      from = FirstFrom(from, band.end, m.lo - band.reach);
+      TestRun(boxes, m, from, band.end, out);
     }
+  }
+}
+
+void SweepBroadPhase::WildBandAgainstMoving(std::span<const Aabb> boxes, const Band& band,
+                                            std::vector<ColliderPair>& out) const {
+  for (const Entry& m : moving_) TestRun(boxes, m, band.begin, band.end, out);
+}
+
+// Tests `m` against the still boxes from `from` on whose low end is within its high end.
+void SweepBroadPhase::TestRun(std::span<const Aabb> boxes, const Entry& m, size_t from, size_t end,
+                              std::vector<ColliderPair>& out) const {
+  for (size_t j = from; j < end && still_[j].lo <= m.hi; ++j) {
+    const uint32_t s = still_[j].index;
+    if (Overlaps(boxes[m.index], boxes[s])) out.emplace_back(std::min(m.index, s), std::max(m.index, s));
   }
 }
 
