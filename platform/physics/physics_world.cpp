@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
@@ -89,27 +90,23 @@ void PhysicsWorld::FindOverlaps(const World& world) {
 
 // Lists the colliders with their bounds and whether each moved, in registration order (one whose
 // component is gone stands in its place with a box that meets nothing); false when none moved and
-// the list is the one of the last step.
+// the list is the one of the last step. The lists are kept from step to step.
 bool PhysicsWorld::CollectColliders(const World& world) {
   CloseGaps();
-  live_.clear();
-  bounds_.clear();
-  moved_.clear();
-  bool changed = listChanged_;
-  listChanged_ = false;
-  for (Handle h : colliders_) {
-    auto* collider = static_cast<Collider*>(world.ComponentAt(h));
-    live_.push_back(collider);
-    if (!collider) {
-      bounds_.push_back(kNowhere);
-      moved_.push_back(1);
-      changed = true;
-      continue;
-    }
-    const bool moved = collider->MovedSinceLastStep();
+  const size_t count = colliders_.size();
+  live_.resize(count);
+  bounds_.resize(count);
+  moved_.resize(count);
+  const bool listChanged = std::exchange(listChanged_, false);
+  bool changed = listChanged;
+  for (size_t i = 0; i < count; ++i) {
+    auto* collider = static_cast<Collider*>(world.ComponentAt(colliders_[i]));
+    live_[i] = collider;
+    const bool moved = !collider || collider->MovedSinceLastStep();
+    moved_[i] = moved;
     changed |= moved;
-    bounds_.push_back(collider->bounds());
-    moved_.push_back(moved);
+    // A still collider's bounds stand from an earlier step, unless the list closed up under it.
+    if (moved || listChanged) bounds_[i] = collider ? collider->bounds() : kNowhere;
   }
   return changed;
 }

@@ -140,6 +140,38 @@ TEST(PhysicsWorld, CollidersRemovedInNumbersLeaveTheOthersAsTheyWere) {
   EXPECT_EQ(engine.physics().ContactCount(), boxesAtTheProbe + boxesAtTheProbe * (boxesAtTheProbe - 1) / 2);
 }
 
+// Still colliders keep their bounds from step to step; when one before them in the list goes,
+// they close up behind it and a probe moved onto them must still find each where it stands.
+TEST(PhysicsWorld, StillCollidersBehindARemovedOneAreMetWhereTheyStand) {
+  Engine engine;
+  std::vector<std::string> seen;
+  SceneObject& probe = engine.CreateObject("probe");
+  probe.AddComponent<SphereCollider>().isTrigger = true;
+  probe.AddComponent<Recorder>().seen = &seen;
+  SceneObject& gone = engine.CreateObject("gone");
+  gone.transform().SetLocalPosition({0, 50, 0});
+  gone.AddComponent<BoxCollider>();
+  for (float x : {10.0f, 20.0f, 30.0f}) {
+    SceneObject& o = engine.CreateObject("box at " + std::to_string(static_cast<int>(x)));
+    o.transform().SetLocalPosition({x, 0, 0});
+    o.AddComponent<BoxCollider>();
+  }
+  for (int i = 0; i < 40; ++i) engine.RunFrame(0.02f);
+  engine.Remove(gone);
+  for (int i = 0; i < 3; ++i) engine.RunFrame(0.02f);
+  const std::vector<std::pair<float, std::vector<std::string>>> moves = {
+      {20.0f, {"entered box at 20"}},
+      {10.0f, {"left box at 20", "entered box at 10"}},
+      {30.0f, {"left box at 10", "entered box at 30"}},
+  };
+  for (const auto& [x, events] : moves) {
+    seen.clear();
+    probe.transform().SetLocalPosition({x, 0, 0});
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(seen, events) << "probe at " << x;
+  }
+}
+
 // Removes an object when the probe first meets another one, from inside the event.
 struct RemoverOnEntry : Component {
   SceneObject* doomed = nullptr;
