@@ -220,9 +220,15 @@ void SweepBroadPhase::Sweep(std::span<const Aabb> boxes, const std::vector<Entry
 // place that only moves forward from one moving box to the next, and no later than its high end.
 // Moving boxes wholly below a band skip it, and the walk stops at the first one wholly above it.
 void SweepBroadPhase::AgainstStill(std::span<const Aabb> boxes, std::vector<ColliderPair>& out) const {
+  const auto testRun = [&](const Entry& m, size_t from, size_t end) {
+    for (size_t j = from; j < end && still_[j].lo <= m.hi; ++j) {
+      const uint32_t s = still_[j].index;
+      if (Overlaps(boxes[m.index], boxes[s])) out.emplace_back(std::min(m.index, s), std::max(m.index, s));
+    }
+  };
   for (const Band& band : bands_) {
     if (BandOf(still_[band.begin]) == kWildBand) {
-      WildBandAgainstMoving(boxes, band, out);
+      for (const Entry& m : moving_) testRun(m, band.begin, band.end);
       continue;
     }
     const float bottom = still_[band.begin].lo;
@@ -231,22 +237,8 @@ void SweepBroadPhase::AgainstStill(std::span<const Aabb> boxes, std::vector<Coll
       if (m.lo > band.top) break;
       if (m.hi < bottom) continue;
       from = FirstFrom(from, band.end, m.lo - band.reach);
-      TestRun(boxes, m, from, band.end, out);
+      testRun(m, from, band.end);
     }
-  }
-}
-
-void SweepBroadPhase::WildBandAgainstMoving(std::span<const Aabb> boxes, const Band& band,
-                                            std::vector<ColliderPair>& out) const {
-  for (const Entry& m : moving_) TestRun(boxes, m, band.begin, band.end, out);
-}
-
-// Tests `m` against the still boxes from `from` on whose low end is within its high end.
-void SweepBroadPhase::TestRun(std::span<const Aabb> boxes, const Entry& m, size_t from, size_t end,
-                              std::vector<ColliderPair>& out) const {
-  for (size_t j = from; j < end && still_[j].lo <= m.hi; ++j) {
-    const uint32_t s = still_[j].index;
-    if (Overlaps(boxes[m.index], boxes[s])) out.emplace_back(std::min(m.index, s), std::max(m.index, s));
   }
 }
 

@@ -49,11 +49,7 @@ class SweepBroadPhase {
   void SortMoving();
   bool InsertionSort(size_t maxMoves);
   static void Sweep(std::span<const Aabb> boxes, const std::vector<Entry>& entries, std::vector<ColliderPair>& out);
-  struct Band;
   void AgainstStill(std::span<const Aabb> boxes, std::vector<ColliderPair>& out) const;
-  void WildBandAgainstMoving(std::span<const Aabb> boxes, const Band& band, std::vector<ColliderPair>& out) const;
-  void TestRun(std::span<const Aabb> boxes, const Entry& m, size_t from, size_t end,
-               std::vector<ColliderPair>& out) const;
   size_t FirstFrom(size_t from, size_t end, float value) const;
   void SortPairs(std::vector<ColliderPair>& pairs);
   void ScatterBy(uint32_t ColliderPair::*key, const std::vector<ColliderPair>& from, std::vector<ColliderPair>& to);
