@@ -236,7 +236,8 @@ void SweepBroadPhase::AgainstStill(std::span<const Aabb> boxes, std::vector<Coll
     for (const Entry& m : moving_) {
       if (m.lo > band.top) break;
       if (m.hi < bottom) continue;
-      from = FirstFrom(from, band.end, m.lo - band.reach);
+      const float reachFrom = m.lo - band.reach;
+      if (from < band.end && still_[from].lo < reachFrom) from = FirstFrom(from, band.end, reachFrom);
       testRun(m, from, band.end);
     }
   }
@@ -277,12 +278,17 @@ void SweepBroadPhase::ScatterBy(uint32_t ColliderPair::*key, const std::vector<C
   for (const ColliderPair& p : from) to[bucketStarts_[p.*key]++] = p;
 }
 
-// The pairs inside the still set stand as they were found; the moving ones' go in among them.
+// The pairs inside the still set stand as they were found; the moving ones' go in among them,
+// merged from the back so that nothing is copied twice.
 void SweepBroadPhase::MergeStillPairs(std::vector<ColliderPair>& out) {
   if (stillPairs_.empty()) return;
-  scratch_.resize(out.size() + stillPairs_.size());
-  std::merge(out.begin(), out.end(), stillPairs_.begin(), stillPairs_.end(), scratch_.begin());
-  out.assign(scratch_.begin(), scratch_.end());
+  size_t found = out.size();
+  size_t still = stillPairs_.size();
+  out.resize(found + still);
+  for (size_t place = out.size(); still > 0; --place) {
+    const bool takeFound = found > 0 && stillPairs_[still - 1] < out[found - 1];
+    out[place - 1] = takeFound ? out[--found] : stillPairs_[--still];
+  }
 }
 
 void BruteForcePairs(std::span<const Aabb> boxes, std::vector<ColliderPair>& out) {
