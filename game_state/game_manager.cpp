@@ -69,9 +69,10 @@ void GameManager::OnFirstFrame() {
 
 void GameManager::OnFrame() {
   ShowLabels();
-  if (cpi.IsMissing()) return;
+  CheckpointInvincibility* flag = cpi.get();
+  if (!flag) return;
   // The meter drains by the physics step length once per rendered frame, not by the frame time.
-  StepMeter(*cpi, engine().time().physicsStep(), [] { AudioManager::instance->Play("InvincibilitySFX"); });
+  StepMeter(*flag, engine().time().physicsStep(), [] { AudioManager::instance->Play("InvincibilitySFX"); });
 }
 
 void GameManager::ShowLabels() {

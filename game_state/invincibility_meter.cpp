@@ -18,10 +18,12 @@ void InvincibilityMeter::SetUpMeterDisplay() {
 void InvincibilityMeter::StepMeter(CheckpointInvincibility& flag, float step, void (*onFilled)()) {
   // Clamped by hand: the bounds are scene data and need not be ordered.
   const auto clamp = [](float v, float lo, float hi) { return std::min(std::max(v, lo), hi); };
-  InvincibilitySlider->SetValue(InvincibilityTimeElapsed);
-  NotInvincibilityslider->SetValue(VisitPickUp);
-  InvincibilityFill->color = Gradient1.Evaluate(InvincibilitySlider->normalizedValue());
-  NotInvincibilityFill->color = Gradient2.Evaluate(NotInvincibilityslider->normalizedValue());
+  Slider& timeBar = *InvincibilitySlider;
+  timeBar.SetValue(InvincibilityTimeElapsed);
+  Slider& pickupBar = *NotInvincibilityslider;
+  pickupBar.SetValue(VisitPickUp);
+  InvincibilityFill->color = Gradient1.Evaluate(timeBar.normalizedValue());
+  NotInvincibilityFill->color = Gradient2.Evaluate(pickupBar.normalizedValue());
   SceneObject& meterHud = *NotInvincibilityHUD;
   SceneObject& barHud = *InvincibilityHUD;
   bool meterShown = meterHud.activeSelf();

@@ -1,6 +1,7 @@
 #include "platform/core/frame_loop.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
@@ -26,11 +27,18 @@ void FrameLoop::RunFrame(float unscaledDeltaTime) {
   FrameTime& time = engine_.time_;
   time.unscaledDeltaTime_ = unscaledDeltaTime;
   time.deltaTime_ = unscaledDeltaTime * time.timeScale_;
-  for (const FrameStageInfo& info : kFrameOrder) Run(info.stage);
+  RunStages(std::make_index_sequence<kFrameOrder.size()>());
   ++time.frameCount_;
 }
 
-void FrameLoop::Run(FrameStage stage) {
+// Unrolled at compile time: each stage is called straight, with no walk over the table.
+template <size_t... I>
+void FrameLoop::RunStages(std::index_sequence<I...>) {
+  (Run<kFrameOrder[I].stage>(), ...);
+}
+
+template <FrameStage stage>
+void FrameLoop::Run() {
   Engine& e = engine_;
   switch (stage) {
     case FrameStage::Clock: e.time_.time_ += e.time_.deltaTime_; return;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rp {
@@ -79,7 +80,10 @@ class FrameLoop {
   void Register(FrameStage stage, EngineService& service);
 
  private:
-  void Run(FrameStage stage);
+  template <size_t... I>
+  void RunStages(std::index_sequence<I...>);
+  template <FrameStage stage>
+  void Run();
   void RunPhysicsSteps();
   void StepServices(FrameStage stage);
 

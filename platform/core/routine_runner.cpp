@@ -7,19 +7,18 @@ namespace rp {
 void RoutineRunner::Start(Handle owner, Routine routine, double now) {
   entries_.push_back({routine.Release(), owner});
   ++depth_;
-  Resume(entries_.back(), now);
+  Resume(entries_.size() - 1, now);
   --depth_;
   Compact();
 }
 
-void RoutineRunner::Resume(Entry& entry, double now) {
-  // `entry` may move if the routine starts another one, so keep the coroutine handle at hand
-  // and find the entry again afterwards.
-  Routine::Handle coroutine = entry.coroutine;
-  entry.running = true;
+// Called with depth_ above 0, so no entry is compacted away while the routine runs: one it starts
+// may move the entries, but the index still names this one.
+void RoutineRunner::Resume(size_t index, double now) {
+  Routine::Handle coroutine = entries_[index].coroutine;
+  entries_[index].running = true;
   coroutine.resume();
-  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.coroutine == coroutine; });
-  Entry& after = *it;
+  Entry& after = entries_[index];
   after.running = false;
   auto& promise = coroutine.promise();
   if (coroutine.done() || after.cancelled) {
@@ -51,7 +50,7 @@ void RoutineRunner::ResumeWhere(double now, bool endOfFrame) {
     const bool due = endOfFrame ? entry.wait == Routine::Wait::EndOfFrame
                                 : entry.wait == Routine::Wait::Frame ||
                                       (entry.wait == Routine::Wait::Seconds && now >= entry.wakeAt);
-    if (due) Resume(entry, now);
+    if (due) Resume(i, now);
   }
   --depth_;
   Compact();

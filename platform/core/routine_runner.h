@@ -40,7 +40,7 @@ class RoutineRunner {
     bool cancelled = false;
   };
 
-  void Resume(Entry& entry, double now);
+  void Resume(size_t index, double now);
   void Finish(Entry& entry);
   void ResumeWhere(double now, bool endOfFrame);
   void Compact();

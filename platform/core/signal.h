@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace rp {
@@ -21,7 +22,10 @@ class Signal {
 
   void Unsubscribe(Token token) {
     for (auto& entry : handlers_) {
-      if (entry.token == token) entry.token = 0;
+      if (entry.token == token) {
+        entry.token = 0;
+        unsubscribed_ = true;
+      }
     }
     if (depth_ == 0) Compact();
   }
@@ -47,13 +51,16 @@ class Signal {
     std::function<void(Args...)> handler;
   };
 
+  // Raised every frame by some, so the handlers are walked again only after an unsubscription.
   void Compact() {
+    if (!std::exchange(unsubscribed_, false)) return;
     std::erase_if(handlers_, [](const Entry& e) { return e.token == 0; });
   }
 
   std::vector<Entry> handlers_;
   Token lastToken_ = 0;
   int depth_ = 0;
+  bool unsubscribed_ = false;
 };
 
 }  // namespace rp

@@ -297,6 +297,7 @@ void World::RunPhysicsHooks() {
 // component joins the list when it goes live, and one disabled again before its turn leaves it
 // until it is enabled once more.
 void World::RunFirstFrames() {
+  if (waitingFirstFrame_.empty()) return;
   firstFramesDue_.clear();
   for (Handle h : waitingFirstFrame_) {
     Component* c = componentSlots_.Get(h);
@@ -325,18 +326,31 @@ void World::RunFrameHooks() {
 // batch of removals, so removing many objects costs time in proportion to their number.
 void World::DropDeadEntries() {
   deadEntries_ = false;
+  const auto firstComponent =
+      std::lower_bound(components_.begin(), components_.end(), firstDeadComponent_,
+                       [](const Component* c, uint64_t order) { return c->attachOrder_ < order; });
   const auto dead = [&](Component* c) { return componentSlots_.Get(c->handle_) != c; };
-  std::erase_if(components_, dead);
-  size_t kept = 0;
-  for (std::unique_ptr<SceneObject>& o : objects_) {
+  components_.erase(std::remove_if(firstComponent, components_.end(), dead), components_.end());
+  const auto firstObject =
+      std::lower_bound(objects_.begin(), objects_.end(), firstDeadObject_,
+                       [](const std::unique_ptr<SceneObject>& o, uint64_t order) { return o->creationOrder_ < order; });
+  auto kept = firstObject;
+  for (auto it = firstObject; it != objects_.end(); ++it) {
+    std::unique_ptr<SceneObject>& o = *it;
     if (objectSlots_.Get(o->handle_) == o.get()) {
-      if (&objects_[kept] != &o) objects_[kept] = std::move(o);
+      if (kept != it) *kept = std::move(o);
       ++kept;
     } else if (o->sparePlace_ != 0) {
       KeepSpare(std::move(o));
     }
   }
-  objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(kept), objects_.end());
+  objects_.erase(kept, objects_.end());
+  firstDeadObject_ = firstDeadComponent_ = UINT64_MAX;
+}
+
+void World::NoteDead(const SceneObject& o) {
+  firstDeadObject_ = std::min(firstDeadObject_, o.creationOrder_);
+  for (const auto& c : o.components_) firstDeadComponent_ = std::min(firstDeadComponent_, c->attachOrder_);
 }
 
 // The top of a removed template copy: its objects' storage is kept for the next copy.
@@ -389,6 +403,7 @@ void World::DestroyNow(SceneObject& root) {
     objectSlots_.Remove(o->handle_);
     o->removalRequested_ = true;
     o->awake_ = false;
+    NoteDead(*o);
   }
   KeepForNextCopy(root, tree);
   deadEntries_ = true;
@@ -396,13 +411,14 @@ void World::DestroyNow(SceneObject& root) {
 
 void World::FlushRemovals() {
   const double now = Now();
-  for (DelayedRemoval& delayed : delayedRemovals_) {
-    if (SceneObject* o = ObjectAt(delayed.object); o && now >= delayed.at) {
-      Remove(*o);
-      delayed.object = {};
-    }
+  // One pass, in the order asked: due entries are requested, and they and those whose object went leave.
+  size_t kept = 0;
+  for (const DelayedRemoval& delayed : delayedRemovals_) {
+    SceneObject* o = ObjectAt(delayed.object);
+    if (o && now >= delayed.at) Remove(*o);
+    if (o && now < delayed.at) delayedRemovals_[kept++] = delayed;
   }
-  std::erase_if(delayedRemovals_, [this](const DelayedRemoval& d) { return ObjectAt(d.object) == nullptr; });
+  delayedRemovals_.erase(delayedRemovals_.begin() + static_cast<std::ptrdiff_t>(kept), delayedRemovals_.end());
   while (!removals_.empty()) {
     std::vector<Handle>& batch = removalBatch_;
     batch.clear();
@@ -429,6 +445,7 @@ void World::DiscardHeld() {
     for (auto& c : o->components_) componentSlots_.Remove(c->handle_);
     objectSlots_.Remove(o->handle_);
     o->transform_.SetParent(nullptr, false);
+    NoteDead(*o);
   }
   held_.clear();
   DropDeadEntries();

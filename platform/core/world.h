@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -139,6 +140,7 @@ class World {
   void DestroyNow(SceneObject& root);
   void DiscardHeld();
   void DropDeadEntries();
+  void NoteDead(const SceneObject& o);
   SceneObject& BuildCopy(const ObjectTemplate& source);
   void KeepForNextCopy(const SceneObject& root, const std::vector<SceneObject*>& tree);
   void KeepSpare(std::unique_ptr<SceneObject> object);
@@ -178,6 +180,10 @@ class World {
   std::vector<Handle> held_;                                 // made during a hold, not yet woken
   int holdDepth_ = 0;
   bool deadEntries_ = false;  // removed objects still in objects_ and components_
+  // The first creation and attach orders among them: both lists are kept in those orders, so a
+  // drop passes by the entries made before (a whole level, when an effect made in play goes).
+  uint64_t firstDeadObject_ = UINT64_MAX;
+  uint64_t firstDeadComponent_ = UINT64_MAX;
 
   struct DelayedRemoval {
     Handle object;

@@ -17,7 +17,9 @@ class ComponentRegistry {
   template <class C>
   void Register() {
     static_assert(std::is_base_of_v<Component, C>, "only components are registered; records are described");
-    TypeInfo info = DescriptionOf<C>();
+    // A description of its own rather than a copy of the shared one: copying every field's
+    // functions would page in the code behind each of them at start.
+    TypeInfo info = MakeDescription<C>();
     info.make = [] { return std::make_unique<C>(); };
     // Memory from plain operator new only, which is what the world hands on and gives back.
     if constexpr (alignof(C) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ && !requires { C::operator new(sizeof(C)); }) {

@@ -140,18 +140,24 @@ concept Described = requires(Describer<T>& d) {
   T::Describe(d);
 };
 
-// The description of a record or component type, built once on first use.
+// A new description of a record or component type, made by its Describe function.
+template <class T>
+TypeInfo MakeDescription() {
+  static_assert(Described<T>, "give the type `static void Describe(Describer<T>& d)` listing its fields");
+  TypeInfo built;
+  built.name = ClassName<T>();
+  built.type = typeid(T);
+  Describer<T> describer(built);
+  T::Describe(describer);
+  return built;
+}
+
+// The description of a record or component type, made once on first use. It lives until the
+// process ends and is never taken apart: at exit that would page in the code of every field's
+// loader again only to free memory the system takes back anyway.
 template <class T>
 const TypeInfo& DescriptionOf() {
-  static_assert(Described<T>, "give the type `static void Describe(Describer<T>& d)` listing its fields");
-  static const TypeInfo info = [] {
-    TypeInfo built;
-    built.name = ClassName<T>();
-    built.type = typeid(T);
-    Describer<T> describer(built);
-    T::Describe(describer);
-    return built;
-  }();
+  static const TypeInfo& info = *new TypeInfo(MakeDescription<T>());
   return info;
 }
 

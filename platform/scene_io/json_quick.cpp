@@ -1,6 +1,7 @@
 #include "platform/scene_io/json_quick.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -24,6 +25,27 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsPlain(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+}
+
+// Eight bytes of the text as a word whose lowest byte comes first.
+uint64_t WordAt(const char* at) {
+  uint64_t word = 0;
+  std::memcpy(&word, at, 8);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+// How many of the eight bytes at `at` a string holds as they are, counted up to the first quote,
+// backslash, control byte or byte past ASCII. Each test flags such a byte in its high bit; the
+// lowest flag always marks the first one, as a borrow only carries to the bytes after it.
+size_t PlainBytes(const char* at) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  const uint64_t word = WordAt(at);
+  const auto zeroBytes = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+  const uint64_t control = (word - kOnes * 0x20) & ~word & kHigh;
+  const uint64_t flags = (word & kHigh) | control | zeroBytes(word ^ (kOnes * '"')) | zeroBytes(word ^ (kOnes * '\\'));
+  return flags == 0 ? 8 : static_cast<size_t>(std::countr_zero(flags) / 8);
 }
 
 int HexDigit(char c) {
@@ -100,12 +122,23 @@ class QuickParser {
   }
 
  private:
-  // Indented files are mostly runs of spaces: those go eight at a time.
+  // Indented files are mostly runs of spaces after a line break: those go a word at a time.
   void SkipSpace() {
     while (at_ != end_ && IsSpace(*at_)) {
       ++at_;
-      while (end_ - at_ >= 8 && std::memcmp(at_, "        ", 8) == 0) at_ += 8;
+      at_ += SpacesAhead();
     }
+  }
+  // The spaces that start the text ahead, counted eight bytes at a time.
+  size_t SpacesAhead() const {
+    constexpr uint64_t kSpaces = 0x2020202020202020ull;
+    size_t count = 0;
+    while (end_ - at_ - static_cast<long>(count) >= 8) {
+      const uint64_t other = WordAt(at_ + count) ^ kSpaces;
+      if (other != 0) return count + static_cast<size_t>(std::countr_zero(other) / 8);
+      count += 8;
+    }
+    return count;
   }
   bool Take(char c) {
     SkipSpace();
@@ -196,6 +229,11 @@ class QuickParser {
     ++at_;
     while (true) {
       const char* run = at_;
+      while (end_ - at_ >= 8) {
+        const size_t plain = PlainBytes(at_);
+        at_ += plain;
+        if (plain < 8) break;
+      }
       while (at_ != end_ && IsPlain(*at_)) ++at_;
       out.append(run, at_);
       if (at_ == end_) return false;

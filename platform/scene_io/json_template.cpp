@@ -8,10 +8,22 @@
 namespace rp {
 
 JsonTemplate::JsonTemplate(std::string name, Json definition, TemplateLibrary& library)
-    : name_(std::move(name)), definition_(std::move(definition)), library_(library),
-      plan_(PlanObject(definition_, library.registry())) {}
+    : name_(std::move(name)), definition_(std::move(definition)), library_(library) {}
 
 JsonTemplate::~JsonTemplate() = default;
+
+const ObjectPlan& JsonTemplate::plan() const {
+  if (!plan_) plan_ = PlanObject(definition_, library_.registry());
+  return *plan_;
+}
+
+const ObjectPlan* JsonTemplate::PlanForCopy() const {
+  if (!plan_ && !copied_) {
+    copied_ = true;
+    return nullptr;
+  }
+  return &plan();
+}
 
 // A build within a build of this template (none is known) gets a context of its own.
 SceneObject& JsonTemplate::Build(World& world) const {
@@ -34,7 +46,7 @@ SceneObject& JsonTemplate::Build(World& world) const {
 
 SceneObject& JsonTemplate::BuildIn(LoadContext& context) const {
   LoadContext::FileScope scope(context, name_);
-  SceneObject& root = BuildPlanned(*plan_, nullptr, context, library_);
+  SceneObject& root = BuildPlanned(plan(), nullptr, context, library_);
   context.ResolveAll();
   return root;
 }

@@ -23,7 +23,12 @@ class JsonTemplate : public ObjectTemplate {
 
   const std::string& Name() const override { return name_; }
   const Json& definition() const { return definition_; }
-  const ObjectPlan& plan() const { return *plan_; }
+  // Made on first use, from the definition.
+  const ObjectPlan& plan() const;
+  // For a copy built into a scene: null the first time, when the document builder makes the copy
+  // (most templates are copied once per scene load, and a plan pays off only from the second
+  // build); the plan after that.
+  const ObjectPlan* PlanForCopy() const;
   SceneObject& Build(World& world) const override;
 
  private:
@@ -35,7 +40,8 @@ class JsonTemplate : public ObjectTemplate {
   // Kept from one copy to the next, so that reading the template again asks for no memory.
   mutable std::unique_ptr<LoadContext> context_;
   mutable bool building_ = false;
-  std::shared_ptr<const ObjectPlan> plan_;
+  mutable bool copied_ = false;
+  mutable std::shared_ptr<const ObjectPlan> plan_;
 };
 
 }  // namespace rp

@@ -431,7 +431,9 @@ SceneObject& BuildPlannedCopy(const ObjectPlan& plan, SceneObject* parent, LoadC
     if (!source) context.Fail("expected a template file name");
   }
   SceneObject& instance = BuildCopyBody(*source, parent, context, [&](const JsonTemplate& json) -> SceneObject& {
-    return BuildPlanned(json.plan(), parent, context, templates);
+    const ObjectPlan* body = json.PlanForCopy();
+    return body ? BuildPlanned(*body, parent, context, templates)
+                : BuildObject(json.definition(), parent, context, templates);
   });
   if (plan.renamed) instance.SetName(plan.name);
   ApplyPlannedPlacement(plan.placement, instance);

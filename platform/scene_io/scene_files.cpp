@@ -40,22 +40,18 @@ SceneFiles::SceneFiles(std::filesystem::path contentRoot, const ComponentRegistr
   parsed_.resize(scenes_.size());
 }
 
-// The file is read at every load; only a text that differs from the last one read is parsed and
-// planned.
-const SceneFiles::Parsed& SceneFiles::Definition(int buildIndex) {
+// The file is read at every load; only a text that differs from the last one read is parsed.
+SceneFiles::Parsed& SceneFiles::Definition(int buildIndex) {
   const std::string& file = scenes_.at(buildIndex).file;
   Parsed& parsed = parsed_.at(buildIndex);
   ReadFileText(templates_.contentRoot() / file, file, reading_);
   if (!parsed.done || reading_ != parsed.text) {
     Json definition = ParseJsonText(reading_, file);
     parsed.plans.clear();
+    parsed.built = false;
     parsed.definition = std::move(definition);
     parsed.text.swap(reading_);
     parsed.done = true;
-    const auto objects = parsed.definition.find("objects");
-    if (parsed.definition.is_object() && objects != parsed.definition.end() && objects->is_array()) {
-      for (const Json& object : *objects) parsed.plans.push_back(PlanObject(object, templates_.registry()));
-    }
   }
   return parsed;
 }
@@ -72,17 +68,25 @@ void SceneFiles::Build(int buildIndex, World& world) {
 
 void SceneFiles::BuildScene(int buildIndex, World& world) {
   const Entry& scene = scenes_.at(buildIndex);
-  const Parsed& parsed = Definition(buildIndex);
+  Parsed& parsed = Definition(buildIndex);
   const Json& definition = parsed.definition;
   LoadContext context(world, &templates_, scene.file);
   const auto objects = definition.find("objects");
   if (!definition.is_object() || objects == definition.end() || !objects->is_array() || definition.size() != 1) {
     context.Fail("expected {\"objects\": [...]}");
   }
+  if (parsed.built && parsed.plans.empty()) {
+    for (const Json& object : *objects) parsed.plans.push_back(PlanObject(object, templates_.registry()));
+  }
+  parsed.built = true;
   LoadContext::Step step(context, "objects");
   for (size_t i = 0; i < objects->size(); ++i) {
     LoadContext::Step item(context, i);
-    BuildPlanned(*parsed.plans[i], nullptr, context, templates_);
+    if (parsed.plans.empty()) {
+      BuildObject((*objects)[i], nullptr, context, templates_);
+    } else {
+      BuildPlanned(*parsed.plans[i], nullptr, context, templates_);
+    }
   }
   context.ResolveAll();
 }

@@ -32,14 +32,16 @@ class SceneFiles : public SceneSource {
     std::string name;
     std::string file;
   };
-  // A scene file's text as last read, with its document and the plans of its objects.
+  // A scene file's text as last read, with its document and the plans of its objects. The first
+  // build of a text goes by the document; the plans are made for the builds after it.
   struct Parsed {
     bool done = false;
+    bool built = false;
     std::string text;
     Json definition;
     std::vector<std::shared_ptr<const ObjectPlan>> plans;
   };
-  const Parsed& Definition(int buildIndex);
+  Parsed& Definition(int buildIndex);
   void BuildScene(int buildIndex, World& world);
 
   std::vector<Entry> scenes_;

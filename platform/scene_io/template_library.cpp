@@ -30,7 +30,11 @@ std::string CheckContentPath(std::string_view file) {
 }
 
 TemplateRef TemplateLibrary::Load(std::string_view file, LoadContext& context) {
-  if (auto it = loaded_.find(file); it != loaded_.end()) return it->second;
+  if (auto it = loaded_.find(file); it != loaded_.end()) {
+    // Copies of it may be made in play now, which must not stop to plan it.
+    static_cast<const JsonTemplate&>(*it->second).plan();
+    return it->second;
+  }
   const std::shared_ptr<JsonTemplate> made = Read(file, context);
   // A trial build in a world of its own finds every fault now instead of mid-game; it loads clips
   // and materials into the engine's own services, which keep them for the real copies.

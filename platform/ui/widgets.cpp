@@ -34,8 +34,11 @@ void UiElement::OnDisabled() { engine().Service<UiInput>().Drop(*this); }
 void TextLabel::ShowNumber(int32_t number, std::string_view prefix) {
   char digits[16];
   const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  const std::string_view shown(digits, static_cast<size_t>(end - digits));
+  // Counters are refreshed every frame and mostly say what they said.
+  if (text.size() == prefix.size() + shown.size() && text.starts_with(prefix) && text.ends_with(shown)) return;
   text.assign(prefix);
-  text.append(digits, end);
+  text.append(shown);
 }
 
 void Slider::SetMinValue(float v) {

@@ -185,6 +185,33 @@ TEST(WorldHandles, TwoEnginesInOneProcessKeepTheirHandlesApart) {
   EXPECT_EQ(ca.attachOrder(), cb.attachOrder()) << "each world counts its own components";
 }
 
+std::vector<std::string> ObjectNames(const Engine& engine) {
+  std::vector<std::string> names;
+  for (const auto& o : engine.objects()) names.push_back(o->name());
+  return names;
+}
+
+// Removals late and early in the lists, over several frames: what stays keeps its order, and a
+// walk over the components meets none of the removed (the sanitizers would catch a freed one).
+TEST(WorldRemovals, TheListsKeepTheLivingInCreationOrderWhereverRemovalsFall) {
+  Stage stage;
+  for (const char* name : {"a", "b", "c", "d", "e"}) stage.Make(name);
+  const auto removeThenFrame = [&](std::initializer_list<const char*> paths) {
+    for (const char* path : paths) stage.engine.Remove(At(stage, path));
+    stage.engine.RunFrame(kFrame);
+  };
+  removeThenFrame({"d"});
+  EXPECT_EQ(ObjectNames(stage.engine), (std::vector<std::string>{"a", "b", "c", "e"}));
+  removeThenFrame({"c", "a"});
+  EXPECT_EQ(ObjectNames(stage.engine), (std::vector<std::string>{"b", "e"}));
+  stage.Make("f");
+  removeThenFrame({"e"});
+  EXPECT_EQ(ObjectNames(stage.engine), (std::vector<std::string>{"b", "f"}));
+  EXPECT_EQ(stage.engine.world().FindFirst<Actor>(), At(stage, "b").Find<Actor>());
+  removeThenFrame({"b"});
+  EXPECT_EQ(stage.engine.world().FindFirst<Actor>(), At(stage, "f").Find<Actor>());
+}
+
 // Removes its survivor-partner when its own scene goes.
 class RemovesOnUnload : public Component {
  public:

@@ -71,6 +71,29 @@ TEST(JsonQuick, ReadsWhatTheLibraryReadsWithKeysSortedAndTheLastOfRepeatedKeys) 
   for (const std::string& text : cases) ExpectSameAsSlow(text);
 }
 
+// Runs of spaces of every length around a word's width, inside the text and at its end, between
+// the other kinds of space.
+TEST(JsonQuick, ReadsIndentationOfEveryLength) {
+  for (size_t spaces = 0; spaces <= 17; ++spaces) {
+    const std::string run(spaces, ' ');
+    ExpectSameAsSlow("{" + run + "\"a\":\n" + run + "[1,\t" + run + "\r\n" + run + "2]" + run + "}" + run);
+    EXPECT_FALSE(ParseJsonQuick("[1," + run + "x]")) << spaces;
+  }
+}
+
+// Strings are scanned a word at a time: each byte that ends a plain run is tried at every place
+// in and around a word.
+TEST(JsonQuick, ReadsEachSpecialByteOfAStringWhereverItFalls) {
+  const std::string kept[] = {"\\n", "\\\"", "\\u00e9", "\xc3\xa9", "\xf0\x9f\x98\x80", "\x7f", "~"};
+  const std::string refused[] = {"\t", std::string(1, '\0'), "\x1f", "\x80", "\xff"};
+  for (size_t before = 0; before <= 17; ++before) {
+    const std::string lead(before, 'a');
+    const std::string tail(9, 'z');
+    for (const std::string& byte : kept) ExpectSameAsSlow("[\"" + lead + byte + tail + "\", \"" + lead + "\"]");
+    for (const std::string& byte : refused) EXPECT_FALSE(ParseJsonQuick("\"" + lead + byte + tail + "\"")) << before;
+  }
+}
+
 TEST(JsonQuick, NestingUpToTheLimitIsReadAndDeeperIsLeftToTheSlowParser) {
   const auto nested = [](int levels) { return std::string(levels, '[') + std::string(levels, ']'); };
   ExpectSameAsSlow(nested(kMaxJsonDepth));

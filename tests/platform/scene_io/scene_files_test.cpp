@@ -184,6 +184,34 @@ TEST_F(SceneFilesTest, ASceneEditedBetweenLoadsIsBuiltFromItsNewText) {
   EXPECT_NE(engine.FindByPath("C"), nullptr);
 }
 
+// The first copy of a template and the first load of a scene text are built from their documents,
+// later ones from plans: every copy and every load of the same files comes out the same.
+TEST_F(SceneFilesTest, EveryLoadOfTheSameFilesBuildsTheSameWorld) {
+  content.Write("templates/label.json", R"({"name": "Holder", "components": [{"type": "PathRider",
+      "fields": {"trackPath": "Inner", "speed": 2}}],
+      "children": [{"name": "Inner", "components": [{"type": "TrackPath"}, {"type": "TextLabel", "fields": {"text": "a"}}]}]})");
+  content.Write("templates/part.json",
+                R"({"name": "P", "components": [{"type": "TextLabel", "fields": {"text": "p"}}]})");
+  content.Write("scenes/main.json", R"({"objects": [
+    {"name": "Other", "components": [{"type": "TrackPath"},
+                                     {"type": "Spawner", "fields": {"prefab": "templates/part.json"}}]},
+    {"template": "templates/label.json", "name": "First", "position": [0, 2, 0]},
+    {"template": "templates/label.json", "name": "Second",
+     "overrides": [{"object": "Inner", "components": [{"type": "TextLabel", "fields": {"text": "b"}}]},
+                   {"object": "", "components": [{"type": "PathRider", "fields": {"trackPath": "Other"}}]}]},
+    {"template": "templates/part.json", "tag": "Copied"}
+  ]})");
+  engine.SetSceneSource(std::make_unique<SceneFiles>(content.path(), registry));
+  ASSERT_TRUE(engine.LoadNow(0));
+  const Json first = DumpState(engine, registry);
+  EXPECT_EQ(first["objects"].size(), 6u);
+  EXPECT_EQ(engine.FindByPath("Second/Inner")->Find<TextLabel>()->text, "b");
+  for (int load = 2; load <= 3; ++load) {
+    ASSERT_TRUE(engine.LoadNow(0));
+    EXPECT_EQ(DumpState(engine, registry), first) << "load " << load;
+  }
+}
+
 // A template first read for a copy in the scene is checked by building that copy. When the load
 // fails the template is read again next time, so a fault found late (a reference resolved at the
 // end of the load) still fails every load that names the template, and a fixed file is used.

@@ -1,0 +1,42 @@
+#include "platform/ui/widgets.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/core/engine.h"
+
+namespace rp {
+namespace {
+
+struct ShownNumber {
+  const char* before;
+  int32_t number;
+  std::string_view prefix;
+  const char* after;
+};
+
+class TextLabelNumbers : public ::testing::TestWithParam<ShownNumber> {};
+
+// A label that already says the number is left as it is; any other text is replaced whole.
+TEST_P(TextLabelNumbers, ShowThePrefixAndTheNumberWhateverTheLabelSaidBefore) {
+  Engine engine;
+  auto& label = engine.CreateObject("label").AddComponent<TextLabel>();
+  label.text = GetParam().before;
+  label.ShowNumber(GetParam().number, GetParam().prefix);
+  EXPECT_EQ(label.text, GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widgets, TextLabelNumbers,
+                         ::testing::Values(ShownNumber{"LEVEL 37", 37, "LEVEL ", "LEVEL 37"},
+                                           ShownNumber{"LEVEL 3", 37, "LEVEL ", "LEVEL 37"},
+                                           ShownNumber{"LEVEL 38", 37, "LEVEL ", "LEVEL 37"},
+                                           ShownNumber{"LEVAL 37", 37, "LEVEL ", "LEVEL 37"},
+                                           ShownNumber{"37", 37, "LEVEL ", "LEVEL 37"},
+                                           ShownNumber{"LEVEL 37", 37, "", "37"}, ShownNumber{"", 0, "", "0"},
+                                           ShownNumber{"5", -5, "", "-5"}));
+
+}  // namespace
+}  // namespace rp
