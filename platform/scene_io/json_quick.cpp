@@ -154,10 +154,8 @@ class QuickParser {
       case '{': return Object(out, depth + 1);
       case '[': return List(out, depth + 1);
       case '"': {
-        std::string text;
-        if (!String(text)) return false;
-        out = std::move(text);
-        return true;
+        out = Json::value_t::string;
+        return String(out.get_ref<std::string&>());
       }
       case 't': out = true; return Word("true");
       case 'f': out = false; return Word("false");
@@ -182,12 +180,13 @@ class QuickParser {
       return true;
     }
     const size_t first = members_.size();
+    std::string key;
+    Json value;
     while (true) {
       SkipSpace();
-      std::string key;
+      key.clear();
       if (at_ == end_ || *at_ != '"' || !String(key) || !Take(':')) return false;
       SkipSpace();
-      Json value;
       if (!Value(value, depth)) return false;
       members_.emplace_back(std::move(key), std::move(value));
       if (!Take(',')) break;
@@ -210,9 +209,9 @@ class QuickParser {
       out = Json::array();
       return true;
     }
+    Json item;
     while (true) {
       SkipSpace();
-      Json item;
       if (!Value(item, depth)) return false;
       items_.push_back(std::move(item));
       if (!Take(',')) break;
