@@ -81,10 +81,16 @@ std::unique_ptr<SceneObject> CopyStore::TakeObject() {
   return std::move(spare.objects[spare.nextObject++]);
 }
 
+// Starts where the last take left off: every place before it has been taken.
 void* CopyStore::TakeStorage(std::type_index type) {
   if (building_ == kNone) return nullptr;
-  for (Storage& s : spares_[building_].storage) {
-    if (s.memory && s.type == type) return std::exchange(s.memory, nullptr);
+  Spare& spare = spares_[building_];
+  std::vector<Storage>& storage = spare.storage;
+  for (size_t i = spare.nextStorage; i < storage.size(); ++i) {
+    if (!storage[i].memory || storage[i].type != type) continue;
+    void* memory = std::exchange(storage[i].memory, nullptr);
+    while (spare.nextStorage < storage.size() && !storage[spare.nextStorage].memory) ++spare.nextStorage;
+    return memory;
   }
   return nullptr;
 }
@@ -102,6 +108,7 @@ void CopyStore::Release(Spare& spare) {
   spare.source = 0;
   spare.expected = 0;
   spare.nextObject = 0;
+  spare.nextStorage = 0;
   spare.inBuild = false;
 }
 

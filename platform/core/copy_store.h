@@ -19,7 +19,9 @@ class CopyStore {
  public:
   static constexpr int kPerTemplate = 4;
   static constexpr size_t kMaxSpares = 32;
-  static constexpr size_t kMaxObjects = 64;  // a copy that grew bigger in play is not kept
+  // Room for the biggest template a scene copies (the game root, which a level copies only to
+  // remove it again); a copy that grew bigger in play is not kept.
+  static constexpr size_t kMaxObjects = 512;
 
   CopyStore() = default;
   ~CopyStore();
@@ -66,6 +68,7 @@ class CopyStore {
     uint64_t keptAt = 0;
     size_t expected = 0;  // objects of the copy; it is ready once all are kept
     size_t nextObject = 0;
+    size_t nextStorage = 0;  // the places before it are taken; a copy is built in the order it was kept
     bool inBuild = false;
     std::vector<std::unique_ptr<SceneObject>> objects;
     std::vector<Storage> storage;

@@ -72,6 +72,15 @@ class World {
   // to the game it is as new as any, with fresh handles and every hook of a new copy.
   SceneObject& Instantiate(const ObjectTemplate& source, glm::vec3 position, glm::quat rotation,
                            SceneObject* parent = nullptr, bool keepWorldPosition = true);
+  // A copy of `source` that a scene builder makes with `build`, in the storage of a removed copy
+  // of it when the world kept one, and kept in turn once removed, as an instantiated copy is.
+  template <class Build>
+  SceneObject& BuildCopyWith(const ObjectTemplate& source, Build build) {
+    CopyStore::Build reuse(copyStore_, source.serial());
+    SceneObject& copy = build();
+    copy.copyOf_ = source.serial();
+    return copy;
+  }
   // Removed copies of `source` whose storage waits for the next copy.
   int SpareCopies(const ObjectTemplate& source) const { return copyStore_.SpareCount(source.serial()); }
 

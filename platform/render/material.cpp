@@ -66,7 +66,7 @@ void Material::SetColor(std::string_view property, Color color) {
 }
 
 MaterialRef MaterialLibrary::Load(std::string_view file, LoadContext& context) {
-  const std::filesystem::path root = context.contentRoot();
+  const std::filesystem::path& root = context.contentRoot();
   // A name read before from the same folder needs no check and no normalising: every renderer of
   // a level names one of a few materials.
   std::string spelled = root.native() + '\n' + std::string(file);

@@ -70,9 +70,9 @@ Json FieldCodec<glm::quat>::Dump(const glm::quat& q) {
   return FieldCodec<glm::vec3>::Dump(glm::degrees(glm::eulerAngles(q)));
 }
 
-std::string ReferencePath(const Json& value, LoadContext& context) {
+std::string_view ReferencePath(const Json& value, LoadContext& context) {
   if (!value.is_string()) context.Fail("expected an object path or null, got " + JsonKindName(value));
-  return value.get<std::string>();
+  return value.get_ref<const std::string&>();
 }
 
 void FieldCodec<ObjectRef>::Load(ObjectRef& out, const Json& value, LoadContext& context) {
@@ -80,7 +80,9 @@ void FieldCodec<ObjectRef>::Load(ObjectRef& out, const Json& value, LoadContext&
     out.Reset();
     return;
   }
-  context.ResolveLater([&out, path = ReferencePath(value, context)](LoadContext& c) { out = c.FindObject(path); });
+  context.ResolveLater([](LoadContext& c, std::string_view path, void* target,
+                          const void*) { *static_cast<ObjectRef*>(target) = c.FindObject(path); },
+                       &out, ReferencePath(value, context));
 }
 
 Json FieldCodec<ObjectRef>::Dump(const ObjectRef& ref) {

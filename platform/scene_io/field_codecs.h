@@ -93,7 +93,7 @@ struct FieldCodec<Color> {
   }
 };
 
-std::string ReferencePath(const Json& value, LoadContext& context);
+std::string_view ReferencePath(const Json& value, LoadContext& context);
 
 // References are object paths in scene data ("Level/Track"), resolved once every object exists.
 template <class T>
@@ -104,12 +104,13 @@ struct FieldCodec<Ref<T>> {
       out.Reset();
       return;
     }
-    context.ResolveLater([&out, path = ReferencePath(value, context)](LoadContext& c) {
-      SceneObject& target = c.FindObject(path);
-      T* component = target.Find<T>();
-      if (!component) c.Fail("object \"" + path + "\" has no " + ClassName<T>());
-      out = component;
-    });
+    context.ResolveLater(Resolve, &out, ReferencePath(value, context));
+  }
+  static void Resolve(LoadContext& c, std::string_view path, void* out, const void*) {
+    SceneObject& target = c.FindObject(path);
+    T* component = target.Find<T>();
+    if (!component) c.Fail("object \"" + std::string(path) + "\" has no " + ClassName<T>());
+    *static_cast<Ref<T>*>(out) = component;
   }
   static Json Dump(const Ref<T>& ref) {
     if (T* target = ref.get()) return target->object().Path();

@@ -49,7 +49,8 @@ void LoadContext::Renew(World& world, const std::string& file) {
   outerDepth_ = 0;
   root_ = nullptr;
   sceneRoots_.clear();
-  fixups_.clear();
+  fixups_.Clear();
+  resolving_.Clear();
   templateNesting = 0;
   objectNesting = 0;
 }
@@ -97,30 +98,54 @@ LoadContext::FileScope::~FileScope() {
   --context_.templateNesting;
 }
 
-void LoadContext::ResolveLater(std::function<void(LoadContext&)> fixup) {
-  std::vector<OwnedStep> steps;
-  steps.reserve(steps_.size());
-  for (const PathStep& step : steps_) steps.push_back({std::string(step.key), step.index});
-  fixups_.push_back({std::move(steps), file_, root_, std::move(fixup)});
+void LoadContext::Fixups::Clear() {
+  list.clear();
+  steps.clear();
+  text.clear();
 }
 
-void LoadContext::ResolveAll() {
-  if (fixups_.empty()) return;
-  const auto steps = steps_;
-  const auto file = file_;
-  SceneObject* const root = root_;
-  // Resolving may read templates, which can queue more fixups of their own.
-  for (size_t i = 0; i < fixups_.size(); ++i) {
-    Fixup fixup = std::move(fixups_[i]);
-    steps_.clear();
-    for (const OwnedStep& step : fixup.steps) steps_.push_back({step.key, step.index});
-    file_ = fixup.file;
-    root_ = fixup.root;
-    fixup.resolve(*this);
+LoadContext::TextSpan LoadContext::Fixups::Add(std::string_view part) {
+  const TextSpan span{static_cast<uint32_t>(text.size()), static_cast<uint32_t>(part.size())};
+  text.append(part);
+  return span;
+}
+
+void LoadContext::ResolveLater(Resolver resolve, void* out, std::string_view text, const void* extra) {
+  Fixups& f = fixups_;
+  // Fixups in a row mostly come from one file: its name is kept once for them all.
+  const bool sameFile = !f.list.empty() && f.View(f.list.back().file) == file_;
+  const TextSpan file = sameFile ? f.list.back().file : f.Add(file_);
+  const auto firstStep = static_cast<uint32_t>(f.steps.size());
+  for (const PathStep& step : steps_) f.steps.push_back({f.Add(step.key), step.index});
+  f.list.push_back({resolve, out, extra, f.Add(text), file, firstStep, static_cast<uint32_t>(steps_.size()), root_});
+}
+
+void LoadContext::RunFixup(const Fixups& from, const Fixup& fixup) {
+  steps_.clear();
+  for (uint32_t i = 0; i < fixup.stepCount; ++i) {
+    const OwnedStep& step = from.steps[fixup.firstStep + i];
+    steps_.push_back({from.View(step.key), step.index});
   }
-  fixups_.clear();
-  steps_ = steps;
-  file_ = file;
+  file_.assign(from.View(fixup.file));
+  root_ = fixup.root;
+  fixup.resolve(*this, from.View(fixup.text), fixup.out, fixup.extra);
+}
+
+// Resolving may read templates, which can queue more fixups of their own: they are resolved in
+// the next round, so the buffers of the round being read stay as they are.
+void LoadContext::ResolveAll() {
+  if (fixups_.list.empty()) return;
+  savedSteps_.assign(steps_.begin(), steps_.end());
+  savedFile_.assign(file_);
+  SceneObject* const root = root_;
+  while (!fixups_.list.empty()) {
+    std::swap(fixups_, resolving_);
+    fixups_.Clear();
+    for (const Fixup& fixup : resolving_.list) RunFixup(resolving_, fixup);
+  }
+  resolving_.Clear();
+  steps_.assign(savedSteps_.begin(), savedSteps_.end());
+  file_.assign(savedFile_);
   root_ = root;
 }
 
@@ -157,8 +182,9 @@ SceneObject& LoadContext::FindObject(std::string_view objectPath) const {
 
 const ComponentRegistry* LoadContext::registry() const { return templates_ ? &templates_->registry() : nullptr; }
 
-std::filesystem::path LoadContext::contentRoot() const {
-  return templates_ ? templates_->contentRoot() : std::filesystem::path();
+const std::filesystem::path& LoadContext::contentRoot() const {
+  static const std::filesystem::path none;
+  return templates_ ? templates_->contentRoot() : none;
 }
 
 TemplateRef LoadContext::LoadTemplate(std::string_view templateFile) {

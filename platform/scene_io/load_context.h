@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,7 +68,12 @@ class LoadContext {
   int templateNesting = 0;  // guards against a template that contains itself
   int objectNesting = 0;    // guards the builder's stack against objects nested without end
 
-  void ResolveLater(std::function<void(LoadContext&)> fixup);
+  // A reference read now and resolved once every object exists: `resolve` gets the context (with
+  // the file, JSON path and root in force when it was read), the text given here, `out` and
+  // `extra`, which must outlive the load. Queuing one asks for no memory once the context's
+  // buffers have grown, so a context kept from one load to the next reads references for free.
+  using Resolver = void (*)(LoadContext& context, std::string_view text, void* out, const void* extra);
+  void ResolveLater(Resolver resolve, void* out, std::string_view text, const void* extra = nullptr);
   void ResolveAll();
   SceneObject& FindObject(std::string_view objectPath) const;  // fails naming the path
   TemplateRef LoadTemplate(std::string_view templateFile);
@@ -76,7 +81,7 @@ class LoadContext {
   // reading outside any content (a script's `set`).
   const ComponentRegistry* registry() const;
   // The content folder, for values that name other files (clips, materials); empty outside content.
-  std::filesystem::path contentRoot() const;
+  const std::filesystem::path& contentRoot() const;
 
   // Roots that object paths start from: a template copy's root, or (empty) the scene's roots.
   void SetRoot(SceneObject* root) { root_ = root; }
@@ -85,17 +90,35 @@ class LoadContext {
   void SetFile(std::string file) { file_ = std::move(file); }
 
  private:
-  // The JSON path of a fixup, copied out of the documents, which may be gone by the time it runs.
+  // A queued reference. Its text, file name and JSON path are copied out of the documents, which
+  // may be gone by the time it runs, into one buffer of text (Fixups), as spans of it.
+  struct TextSpan {
+    uint32_t start = 0;
+    uint32_t size = 0;
+  };
   struct OwnedStep {
-    std::string key;
+    TextSpan key;
     size_t index;
   };
   struct Fixup {
-    std::vector<OwnedStep> steps;
-    std::string file;
+    Resolver resolve;
+    void* out;
+    const void* extra;
+    TextSpan text;
+    TextSpan file;
+    uint32_t firstStep;
+    uint32_t stepCount;
     SceneObject* root;
-    std::function<void(LoadContext&)> resolve;
   };
+  struct Fixups {
+    std::vector<Fixup> list;
+    std::vector<OwnedStep> steps;
+    std::string text;
+    void Clear();
+    TextSpan Add(std::string_view part);
+    std::string_view View(TextSpan span) const { return std::string_view(text).substr(span.start, span.size); }
+  };
+  void RunFixup(const Fixups& from, const Fixup& fixup);
 
   // What the file scopes in force set aside, one entry a level; entries are kept with their
   // buffers for the next scopes at that depth.
@@ -112,7 +135,10 @@ class LoadContext {
   size_t outerDepth_ = 0;
   SceneObject* root_ = nullptr;
   std::vector<SceneObject*> sceneRoots_;
-  std::vector<Fixup> fixups_;
+  Fixups fixups_;
+  Fixups resolving_;  // the round of fixups being resolved; those they queue wait for the next
+  std::vector<PathStep> savedSteps_;
+  std::string savedFile_;
 };
 
 }  // namespace rp

@@ -181,7 +181,14 @@ SceneObject& BuildCopyBody(const ObjectTemplate& source, SceneObject* parent, Lo
   SceneObject* built = nullptr;
   {
     LoadContext::FileScope scope(context, json.Name());
-    built = &build(json);
+    // A copy straight in a scene is built in the storage the last one like it left (a level's own
+    // game root, removed at once, leaves it to the next level's); one inside a template is part of
+    // that template's copy.
+    if (context.templateNesting == 1) {
+      built = &context.world().BuildCopyWith(source, [&]() -> SceneObject& { return build(json); });
+    } else {
+      built = &build(json);
+    }
   }
   if (!parent && context.templateNesting == 0) context.AddSceneRoot(*built);
   return *built;

@@ -40,6 +40,8 @@ SceneFiles::SceneFiles(std::filesystem::path contentRoot, const ComponentRegistr
   parsed_.resize(scenes_.size());
 }
 
+SceneFiles::~SceneFiles() = default;
+
 // The file is read at every load; only a text that differs from the last one read is parsed.
 SceneFiles::Parsed& SceneFiles::Definition(int buildIndex) {
   const std::string& file = scenes_.at(buildIndex).file;
@@ -70,7 +72,12 @@ void SceneFiles::BuildScene(int buildIndex, World& world) {
   const Entry& scene = scenes_.at(buildIndex);
   Parsed& parsed = Definition(buildIndex);
   const Json& definition = parsed.definition;
-  LoadContext context(world, &templates_, scene.file);
+  if (context_) {
+    context_->Renew(world, scene.file);
+  } else {
+    context_ = std::make_unique<LoadContext>(world, &templates_, scene.file);
+  }
+  LoadContext& context = *context_;
   const auto objects = definition.find("objects");
   if (!definition.is_object() || objects == definition.end() || !objects->is_array() || definition.size() != 1) {
     context.Fail("expected {\"objects\": [...]}");

@@ -12,6 +12,7 @@
 namespace rp {
 
 class ComponentRegistry;
+class LoadContext;
 struct ObjectPlan;
 
 // The scenes of a content folder: "build.json" lists them in build order (index 0 first),
@@ -21,6 +22,7 @@ class SceneFiles : public SceneSource {
  public:
   // Reads the build list; a bad one throws SceneError naming the file and place.
   SceneFiles(std::filesystem::path contentRoot, const ComponentRegistry& registry);
+  ~SceneFiles() override;
 
   int SceneCount() const override { return static_cast<int>(scenes_.size()); }
   std::string SceneName(int buildIndex) const override { return scenes_.at(buildIndex).name; }
@@ -48,6 +50,7 @@ class SceneFiles : public SceneSource {
   std::vector<Parsed> parsed_;  // by build index
   std::string reading_;         // the text being read, kept so each read reuses its storage
   TemplateLibrary templates_;
+  std::unique_ptr<LoadContext> context_;  // kept from one load to the next with the buffers it grew
 };
 
 }  // namespace rp

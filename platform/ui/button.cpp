@@ -49,12 +49,15 @@ void FieldCodec<ButtonBinding>::Load(ButtonBinding& out, const Json& value, Load
   }
   out.call = operation->call;
   LoadContext::Step step(context, "object");
-  context.ResolveLater([&out, componentType = type->type, typeName = type->name](LoadContext& c) {
-    SceneObject& object = c.FindObject(out.object);
-    Component* target = FindExactType(object, componentType);
-    if (!target) c.Fail("object \"" + out.object + "\" has no " + typeName);
-    out.target = target;
-  });
+  context.ResolveLater(
+      [](LoadContext& c, std::string_view, void* binding, const void* typeInfo) {
+        ButtonBinding& b = *static_cast<ButtonBinding*>(binding);
+        const TypeInfo& t = *static_cast<const TypeInfo*>(typeInfo);
+        Component* target = FindExactType(c.FindObject(b.object), t.type);
+        if (!target) c.Fail("object \"" + b.object + "\" has no " + t.name);
+        b.target = target;
+      },
+      &out, {}, type);
 }
 
 Json FieldCodec<ButtonBinding>::Dump(const ButtonBinding& binding) {

@@ -57,6 +57,22 @@ TEST_F(ClipField, ARecipeIsRenderedOnceForEveryWayOfWritingIt) {
   EXPECT_EQ(Load(dumped), clip) << "a dump reads back as the same clip";
 }
 
+// A scene loaded again reads the same recipe objects: each gives its clip again, and one whose
+// text was changed in its place gives the clip of the new text.
+TEST_F(ClipField, ARecipeReadAgainGivesItsClipAndOneChangedInPlaceGivesTheNewOne) {
+  Json recipe = Json::parse(R"({"recipe": "tone", "frequency": 880, "seconds": 0.15})");
+  const AudioClipRef clip = Load(recipe);
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(Load(recipe), clip);
+  recipe["frequency"] = 660;
+  const AudioClipRef changed = Load(recipe);
+  ASSERT_TRUE(changed);
+  EXPECT_NE(changed, clip);
+  EXPECT_EQ(changed->recipe->frequency, 660.0f);
+  recipe["frequency"] = 880;
+  EXPECT_EQ(Load(recipe), clip) << "back to the first text, back to its clip";
+}
+
 // Loading names the sound and its length; its samples are made when it is first played, the same
 // as rendering the recipe at once would make them, and only once.
 TEST_F(ClipField, ARecipeIsRenderedOnItsFirstPlay) {

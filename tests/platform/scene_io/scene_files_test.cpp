@@ -5,6 +5,7 @@
 #include "platform/path/track_path.h"
 #include "platform/physics/collider.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene_io/component_registry.h"
 #include "platform/scene_io/scene_error.h"
 #include "platform/scene_io/state_dump.h"
@@ -210,6 +211,48 @@ TEST_F(SceneFilesTest, EveryLoadOfTheSameFilesBuildsTheSameWorld) {
     ASSERT_TRUE(engine.LoadNow(0));
     EXPECT_EQ(DumpState(engine, registry), first) << "load " << load;
   }
+}
+
+// A copy written in the scene is built in the storage that the last removed copy of the same
+// template left, as an instantiated one is, and is as new as any: fresh values from the file.
+TEST_F(SceneFilesTest, ACopyInASceneIsBuiltInTheStorageOfTheOneRemovedWithTheLastScene) {
+  content.Write("templates/rider.json", R"({"name": "Rider", "children": [{"name": "Track",
+      "components": [{"type": "TrackPath"}]}],
+      "components": [{"type": "PathRider", "fields": {"trackPath": "Track", "speed": 7.5}}]})");
+  ASSERT_EQ(Load(R"({"objects": [{"template": "templates/rider.json"},
+    {"name": "Holder", "components": [{"type": "Spawner", "fields": {"prefab": "templates/rider.json"}}]}]})"),
+            "");
+  const ObjectTemplate& rider = *engine.FindByPath("Holder")->Find<Spawner>()->prefab;
+  EXPECT_EQ(engine.world().SpareCopies(rider), 0);
+  std::vector<const SceneObject*> built;
+  for (int load = 1; load <= 3; ++load) {
+    SceneObject* copy = engine.FindByPath("Rider");
+    ASSERT_TRUE(copy);
+    PathRider* pathRider = copy->Find<PathRider>();
+    EXPECT_EQ(pathRider->speed, 7.5f) << "load " << load;
+    EXPECT_EQ(pathRider->trackPath.get(), engine.FindByPath("Rider/Track")->Find<TrackPath>());
+    pathRider->speed = 99.0f;  // changed in play; the next copy in this storage starts afresh
+    built.push_back(copy);
+    ASSERT_TRUE(engine.LoadNow(0));
+    EXPECT_EQ(engine.world().SpareCopies(rider), 1) << "load " << load;
+  }
+  EXPECT_NE(built[1], built[0]) << "built while the first copy was still in the scene";
+  EXPECT_EQ(built[2], built[0]) << "built in the storage of the copy removed before";
+}
+
+TEST_F(SceneFilesTest, ALevelLoadedAgainFindsItsCurveAndRoadMadeAlready) {
+  registry.Register<MeshRenderer>();
+  ASSERT_EQ(Load(R"({"objects": [{"name": "Track", "position": [2, 0, 0], "components": [
+    {"type": "TrackPath", "fields": {"points": [[0, 0, 0], [0, 0, 30], [5, 0, 60]]}},
+    {"type": "MeshRenderer", "fields": {"mesh": "road"}}]}]})"),
+            "");
+  const auto track = [&] { return engine.FindByPath("Track"); };
+  const std::shared_ptr<const TrackCurve> curve = track()->Find<TrackPath>()->SharedCurve();
+  const std::vector<Mesh>* road = track()->Find<MeshRenderer>()->RoadChunks();
+  ASSERT_NE(road, nullptr);
+  ASSERT_TRUE(engine.LoadNow(0));
+  EXPECT_EQ(track()->Find<TrackPath>()->SharedCurve(), curve);
+  EXPECT_EQ(track()->Find<MeshRenderer>()->RoadChunks(), road);
 }
 
 // A template first read for a copy in the scene is checked by building that copy. When the load
