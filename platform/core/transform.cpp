@@ -27,56 +27,30 @@ glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
 
 }  // namespace
 
-void Transform::SetLocalPosition(glm::vec3 local) {
-  if (local == localPosition_) return;
-  localPosition_ = local;
-  MarkStale();
-}
-
-void Transform::SetLocalRotation(glm::quat local) {
-  if (local == localRotation_) return;
-  localRotation_ = local;
-  MarkStale();
-}
-
-void Transform::SetLocalScale(glm::vec3 local) {
-  if (local == localScale_) return;
-  localScale_ = local;
-  MarkStale();
-}
-
 void Transform::MarkStale() {
-  if (stale_) return;
   stale_ = true;
-  for (Transform* child : children_) child->MarkStale();
+  for (Transform* child : children_) {
+    if (!child->stale_) child->MarkStale();
+  }
 }
 
 // The parent is made first, so a chain is walked once however many children ask.
 void Transform::Remake() const {
-  const glm::mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
   if (parent_) {
-    world_ = AffineProduct(parent_->WorldMatrix(), local);
+    if (localStale_) {
+      local_ = LocalMatrix(localPosition_, localRotation_, localScale_);
+      localStale_ = false;
+    }
+    world_ = AffineProduct(parent_->WorldMatrix(), local_);
     worldRotation_ = parent_->worldRotation_ * localRotation_;
     worldScale_ = parent_->worldScale_ * localScale_;
   } else {
-    world_ = local;
+    world_ = LocalMatrix(localPosition_, localRotation_, localScale_);
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
   version_ = ++lastVersion;
   stale_ = false;
-}
-
-glm::vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
-
-glm::quat Transform::rotation() const {
-  if (stale_) Remake();
-  return worldRotation_;
-}
-
-glm::vec3 Transform::lossyScale() const {
-  if (stale_) Remake();
-  return worldScale_;
 }
 
 void Transform::SetPosition(glm::vec3 world) {
@@ -86,8 +60,6 @@ void Transform::SetPosition(glm::vec3 world) {
 void Transform::SetRotation(glm::quat world) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
-
-glm::vec3 Transform::TransformPoint(glm::vec3 local) const { return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f)); }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
   const uint64_t version = WorldVersion();

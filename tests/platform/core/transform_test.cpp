@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/same_bits.h"
 
 namespace rp {
 namespace {
@@ -163,6 +164,60 @@ TEST(Transform, AWriteChangesTheVersionUnlessItWritesTheHeldValue) {
     const uint64_t before = child.transform().WorldVersion();
     c.write();
     EXPECT_EQ(child.transform().WorldVersion() != before, c.moves) << c.what;
+  }
+}
+
+// The same chain made again from its local values, with nothing kept from earlier answers.
+const Transform& FreshCopy(Engine& engine, const Transform& t) {
+  SceneObject* parent = t.parent() ? &FreshCopy(engine, *t.parent()).object() : nullptr;
+  SceneObject& copy = engine.CreateObject("copy", parent);
+  copy.transform().SetLocalPosition(t.localPosition());
+  copy.transform().SetLocalRotation(t.localRotation());
+  copy.transform().SetLocalScale(t.localScale());
+  return copy.transform();
+}
+
+// What a transform keeps between answers (its local matrix below a parent, a root's own values)
+// must give, bit for bit, what a chain made afresh gives, whichever values changed in between:
+// the chain moves, is taken apart and put together again.
+TEST(Transform, KeptAnswersMatchAChainMadeAfreshBitForBit) {
+  Engine engine;
+  Transform& top = engine.CreateObject("top").transform();
+  Transform& middle = engine.CreateObject("middle", &top.object()).transform();
+  Transform& leaf = engine.CreateObject("leaf", &middle.object()).transform();
+  leaf.SetLocalPosition({0.3f, -1.7f, 2.9f});
+  leaf.SetLocalScale({1.5f, 0.25f, 3.0f});
+  const glm::quat turn = glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, -1)));
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"the top turns", [&] { top.SetLocalRotation(turn); }},
+      {"the middle moves and scales",
+       [&] {
+         middle.SetLocalPosition({4, 0.5f, -2});
+         middle.SetLocalScale({2, 2, 0.5f});
+       }},
+      {"the top turns again", [&] { top.SetLocalRotation(turn * turn); }},
+      {"the leaf leaves for the root, keeping its local values", [&] { leaf.SetParent(nullptr, false); }},
+      {"the leaf turns at the root", [&] { leaf.SetLocalRotation(turn); }},
+      {"the leaf comes back under the middle", [&] { leaf.SetParent(&middle, false); }},
+      {"the leaf and the top change in one go",
+       [&] {
+         leaf.SetLocalPosition({-5, 1, 1});
+         top.SetLocalPosition({0, 9, 0});
+       }},
+      {"the middle leaves for the root, keeping its world place", [&] { middle.SetParent(nullptr, true); }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    for (const Transform* t : {&top, &middle, &leaf}) {
+      const Transform& fresh = FreshCopy(engine, *t);
+      EXPECT_TRUE(SameBits(t->WorldMatrix(), fresh.WorldMatrix())) << c.what << ": " << t->object().name();
+      EXPECT_TRUE(SameBits(t->rotation(), fresh.rotation())) << c.what << ": " << t->object().name();
+      EXPECT_TRUE(SameBits(t->lossyScale(), fresh.lossyScale())) << c.what << ": " << t->object().name();
+    }
   }
 }
 
