@@ -84,16 +84,24 @@ void Transform::Detach() {
   parent_ = nullptr;
 }
 
-void Transform::SetParent(Transform* parent, bool keepWorld) {
-  if (parent == parent_ || (parent && parent->IsDescendantOf(*this))) return;
-  const glm::vec3 worldPos = position();
-  const glm::quat worldRot = rotation();
-  const glm::vec3 worldScale = lossyScale();
+void Transform::Reattach(Transform* parent) {
   Detach();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   MarkStale();
-  if (!keepWorld) return;
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+  if (parent == parent_ || (parent && parent->IsDescendantOf(*this))) return;
+  // The world values are made only when they are to be kept: a load parents every object once.
+  if (!keepWorld) {
+    Reattach(parent);
+    return;
+  }
+  const glm::vec3 worldPos = position();
+  const glm::quat worldRot = rotation();
+  const glm::vec3 worldScale = lossyScale();
+  Reattach(parent);
   SetPosition(worldPos);
   SetRotation(worldRot);
   const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);

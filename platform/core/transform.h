@@ -78,6 +78,7 @@ class Transform {
 
  private:
   void Detach();
+  void Reattach(Transform* parent);
   void LocalChanged() {
     localStale_ = true;
     if (!stale_) MarkStale();
