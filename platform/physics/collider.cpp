@@ -32,7 +32,7 @@ void Collider::RefreshShape() const {
   seenVersion_ = version;
   seenFields_ = fields;
   const Shape shape = WorldShape();
-  // A coin turning about its own centre has moved, but its sphere has not.
+  // An object turned about its sphere's centre, or marked moved when nothing changed, keeps its shape.
   if (shapeStamp_ != 0 && SameShape(shape, shape_)) return;
   shape_ = shape;
   ready_ = MakeReady(shape_);
