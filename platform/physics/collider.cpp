@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
-#include <variant>
 
 #include "platform/core/engine.h"
 #include "platform/core/same_bits.h"
@@ -14,58 +12,39 @@ namespace rp {
 void Collider::OnEnabled() { engine().physics().Add(*this); }
 void Collider::OnDisabled() { engine().physics().Remove(*this); }
 
-namespace {
-
-bool SameShape(const Shape& a, const Shape& b) {
-  if (a.index() != b.index()) return false;
-  return std::visit([&](const auto& shape) { return SameBits(shape, std::get<std::decay_t<decltype(shape)>>(b)); }, a);
-}
-
-uint64_t lastShapeStamp = 0;  // shared, so a stamp is never handed out twice
-
-}  // namespace
-
-void Collider::RefreshShape() const {
-  const uint64_t version = transform().WorldVersion();
-  const ShapeFields fields = Fields();
-  if (version == seenVersion_ && fields == seenFields_) return;
-  seenVersion_ = version;
-  seenFields_ = fields;
-  const Shape shape = WorldShape();
-  // An object turned about its sphere's centre, or marked moved when nothing changed, keeps its shape.
-  if (shapeStamp_ != 0 && SameShape(shape, shape_)) return;
-  shape_ = shape;
-  ready_ = MakeReady(shape_);
+// An object turned about its sphere's centre, or marked moved when nothing changed, keeps its
+// shape, and its pairs keep their answers.
+void Collider::Reshape() const {
+  seenVersion_ = object().transform().WorldVersion();
+  seenCenter_ = center;
+  seenExtent_ = Extent();
+  if (isBox_) {
+    const Box box = static_cast<const BoxCollider*>(this)->WorldBox();
+    if (shaped_ && SameBits(box, box_)) return;
+    box_ = box;
+    ready_ = MakeReady(box);
+  } else {
+    const Sphere sphere = static_cast<const SphereCollider*>(this)->WorldSphere();
+    if (shaped_ && SameBits(sphere, sphere_)) return;
+    sphere_ = sphere;
+    ready_ = MakeReady(sphere);
+  }
   bounds_ = BoundsOf(ready_);
-  shapeStamp_ = ++lastShapeStamp;
+  shaped_ = true;
+  moved_ = true;
 }
 
-bool Collider::MovedSinceLastStep() const {
-  RefreshShape();
-  const bool moved = shapeStamp_ != steppedStamp_;
-  steppedStamp_ = shapeStamp_;
-  return moved;
-}
-
-const Shape& Collider::CachedShape() const {
-  RefreshShape();
-  return shape_;
-}
-
-const Aabb& Collider::CachedBounds() const {
-  RefreshShape();
-  return bounds_;
-}
-
-Shape SphereCollider::WorldShape() const {
-  const glm::vec3 scale = glm::abs(transform().lossyScale());
+Sphere SphereCollider::WorldSphere() const {
+  const Transform& t = object().transform();
+  const glm::vec3 scale = glm::abs(t.lossyScale());
   const float largest = std::max({scale.x, scale.y, scale.z});
-  return Sphere{transform().TransformPoint(center), std::abs(radius) * largest};
+  return {t.TransformPoint(center), std::abs(radius) * largest};
 }
 
-Shape BoxCollider::WorldShape() const {
-  const glm::vec3 scale = glm::abs(transform().lossyScale());
-  return Box{transform().TransformPoint(center), glm::abs(size) * scale * 0.5f, transform().rotation()};
+Box BoxCollider::WorldBox() const {
+  const Transform& t = object().transform();
+  const glm::vec3 scale = glm::abs(t.lossyScale());
+  return {t.TransformPoint(center), glm::abs(size) * scale * 0.5f, t.rotation()};
 }
 
 }  // namespace rp

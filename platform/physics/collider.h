@@ -1,11 +1,12 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
 #include "platform/physics/shapes.h"
 #include "platform/scene_io/field_codecs.h"
 
@@ -19,9 +20,6 @@ class Collider : public Component {
   glm::vec3 center{0.0f};  // in the object's local space
 
   virtual Shape WorldShape() const = 0;
-  // The world shape and its bounds, made again only when the object moved or a field changed.
-  const Shape& CachedShape() const;
-  const Aabb& CachedBounds() const;
 
   template <class Derived>
   static void DescribeCommon(Describer<Derived>& d) {
@@ -33,22 +31,38 @@ class Collider : public Component {
   void OnDisabled() override;
 
  protected:
-  using ShapeFields = std::array<float, 6>;
-  virtual ShapeFields Fields() const = 0;
+  explicit Collider(bool isBox) : isBox_(isBox) {}
 
  private:
   friend class PhysicsWorld;
-  void RefreshShape() const;
-  // True when the shape changed since the last call (or the collider was added since).
-  bool MovedSinceLastStep() const;
+  // True when the shape changed since the last call, or the physics world took the collider in
+  // since. The fields are public and may be written at any time, so every call looks at them;
+  // for a collider that stayed put that is a few compares, without a call.
+  bool MovedSinceLastStep() const {
+    if (ShapeMayHaveChanged()) Reshape();
+    const bool moved = moved_;
+    moved_ = false;
+    return moved;
+  }
+  bool ShapeMayHaveChanged() const {
+    return object().transform().WorldVersion() != seenVersion_ || center != seenCenter_ || Extent() != seenExtent_;
+  }
+  // The field that sizes the volume: a box's size, a sphere's radius (in x).
+  glm::vec3 Extent() const;
+  void Reshape() const;
+  void TakeIn() const { moved_ = true; }  // its pairs were forgotten, or never known: test them all
   const ReadyShape& readyShape() const { return ready_; }
   const Aabb& bounds() const { return bounds_; }
 
+  const bool isBox_;
+  mutable bool shaped_ = false;  // the kept shape has been made at least once
+  mutable bool moved_ = false;
   mutable uint64_t seenVersion_ = 0;
-  mutable uint64_t shapeStamp_ = 0;    // changes each time the shape comes out different
-  mutable uint64_t steppedStamp_ = 0;  // the stamp the last physics step saw; 0 once added
-  mutable ShapeFields seenFields_{};
-  mutable Shape shape_;
+  mutable glm::vec3 seenCenter_{0.0f};
+  mutable glm::vec3 seenExtent_{0.0f};
+  // The world shape the ready one was made from, to tell a move that changes nothing.
+  mutable Sphere sphere_;
+  mutable Box box_;
   mutable ReadyShape ready_;
   mutable Aabb bounds_;
 };
@@ -56,8 +70,9 @@ class Collider : public Component {
 class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
-  Shape WorldShape() const override;
-  ShapeFields Fields() const override { return {center.x, center.y, center.z, radius, 0.0f, 0.0f}; }
+  SphereCollider() : Collider(false) {}
+  Shape WorldShape() const override { return WorldSphere(); }
+  Sphere WorldSphere() const;
   static void Describe(Describer<SphereCollider>& d) {
     d.Doc("Sphere volume for overlap tests; scaled by the largest axis of the object's scale.");
     DescribeCommon(d);
@@ -68,13 +83,19 @@ class SphereCollider : public Collider {
 class BoxCollider : public Collider {
  public:
   glm::vec3 size{1.0f};
-  Shape WorldShape() const override;
-  ShapeFields Fields() const override { return {center.x, center.y, center.z, size.x, size.y, size.z}; }
+  BoxCollider() : Collider(true) {}
+  Shape WorldShape() const override { return WorldBox(); }
+  Box WorldBox() const;
   static void Describe(Describer<BoxCollider>& d) {
     d.Doc("Box volume for overlap tests, turned with the object.");
     DescribeCommon(d);
     d.Field("size", &BoxCollider::size, "full size along each local axis");
   }
 };
+
+inline glm::vec3 Collider::Extent() const {
+  if (isBox_) return static_cast<const BoxCollider*>(this)->size;
+  return {static_cast<const SphereCollider*>(this)->radius, 0.0f, 0.0f};
+}
 
 }  // namespace rp

@@ -1,20 +1,12 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 
 namespace rp {
-
-namespace {
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-const Aabb kNowhere{glm::vec3(kNaN), glm::vec3(kNaN)};
-
-}  // namespace
 
 bool PhysicsWorld::Registered(Handle handle) const {
   return handle.generation != 0 && handle.index < byId_.size() && byId_[handle.index] == handle;
@@ -32,7 +24,8 @@ void PhysicsWorld::Add(Collider& collider) {
   byId_[handle.index] = handle;
   placeById_[handle.index] = static_cast<uint32_t>(colliders_.size());
   colliders_.push_back(handle);
-  collider.steppedStamp_ = 0;  // its pairs were forgotten, or never known: test them all
+  live_.push_back(&collider);
+  collider.TakeIn();
   listChanged_ = true;
 }
 
@@ -40,6 +33,7 @@ void PhysicsWorld::Remove(Collider& collider) {
   const Handle handle = collider.handle();
   if (!Registered(handle)) return;
   colliders_[placeById_[handle.index]] = {};
+  live_[placeById_[handle.index]] = nullptr;
   ++gaps_;
   tracker_.Forget(handle.index);
   byId_[handle.index] = {};
@@ -51,26 +45,29 @@ void PhysicsWorld::CloseGaps() {
   if (gaps_ == 0) return;
   kept_.clear();
   size_t kept = 0;
-  for (Handle h : colliders_) {
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    const Handle h = colliders_[i];
     kept_.push_back(Registered(h));
     if (!kept_.back()) continue;
     placeById_[h.index] = static_cast<uint32_t>(kept);
+    live_[kept] = live_[i];
     colliders_[kept++] = h;
   }
   colliders_.resize(kept);
+  live_.resize(kept);
   broadPhase_.Compact(kept_);
   gaps_ = 0;
 }
 
 void PhysicsWorld::Step(Engine& engine) {
-  FindOverlaps(engine.world());
+  FindOverlaps();
   Dispatch(engine);
 }
 
 // A pair whose two colliders kept their shapes since the last step keeps its last answer, and a
 // step in which nothing moved and nothing came or went changes nothing at all.
-void PhysicsWorld::FindOverlaps(const World& world) {
-  if (!CollectColliders(world)) {
+void PhysicsWorld::FindOverlaps() {
+  if (!CollectColliders()) {
     began_.clear();
     ended_.clear();
     return;
@@ -78,7 +75,6 @@ void PhysicsWorld::FindOverlaps(const World& world) {
   broadPhase_.FindPairs(bounds_, moved_, candidates_);
   current_.clear();
   for (const auto& [a, b] : candidates_) {
-    if (!live_[a] || !live_[b]) continue;
     const ContactKey key = MakeContactKey(live_[a]->handle().index, live_[b]->handle().index);
     const bool overlaps =
         moved_[a] || moved_[b] ? Overlaps(live_[a]->readyShape(), live_[b]->readyShape()) : tracker_.Contains(key);
@@ -88,25 +84,22 @@ void PhysicsWorld::FindOverlaps(const World& world) {
   tracker_.Update(current_, began_, ended_);
 }
 
-// Lists the colliders with their bounds and whether each moved, in registration order (one whose
-// component is gone stands in its place with a box that meets nothing); false when none moved and
-// the list is the one of the last step. The lists are kept from step to step.
-bool PhysicsWorld::CollectColliders(const World& world) {
+// Lists the colliders' bounds and whether each moved, in registration order; false when none
+// moved and the list is the one of the last step. The lists are kept from step to step.
+bool PhysicsWorld::CollectColliders() {
   CloseGaps();
-  const size_t count = colliders_.size();
-  live_.resize(count);
+  const size_t count = live_.size();
   bounds_.resize(count);
   moved_.resize(count);
   const bool listChanged = std::exchange(listChanged_, false);
   bool changed = listChanged;
   for (size_t i = 0; i < count; ++i) {
-    auto* collider = static_cast<Collider*>(world.ComponentAt(colliders_[i]));
-    live_[i] = collider;
-    const bool moved = !collider || collider->MovedSinceLastStep();
+    const Collider& collider = *live_[i];
+    const bool moved = collider.MovedSinceLastStep();
     moved_[i] = moved;
     changed |= moved;
     // A still collider's bounds stand from an earlier step, unless the list closed up under it.
-    if (moved || listChanged) bounds_[i] = collider ? collider->bounds() : kNowhere;
+    if (moved || listChanged) bounds_[i] = collider.bounds();
   }
   return changed;
 }

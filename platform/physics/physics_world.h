@@ -27,12 +27,13 @@ class PhysicsWorld {
  private:
   bool Registered(Handle handle) const;
   void CloseGaps();
-  void FindOverlaps(const World& world);
-  bool CollectColliders(const World& world);
+  void FindOverlaps();
+  bool CollectColliders();
   void Dispatch(Engine& engine);
 
   std::vector<Handle> colliders_;  // registration order
-  std::vector<Collider*> live_;    // for each of colliders_, nullptr where the component is gone
+  // For each of colliders_, nullptr where it was removed; a collider is removed before it goes.
+  std::vector<Collider*> live_;
   std::vector<Aabb> bounds_;
   std::vector<uint8_t> moved_;  // for each of live_: its shape changed since the last step
   std::vector<uint8_t> kept_;   // CloseGaps: for each place in colliders_, whether it stays

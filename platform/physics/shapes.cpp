@@ -145,10 +145,8 @@ bool BoxBox(const Frame& a, const Frame& b) {
 }
 
 struct ReadyVisitor {
-  ReadyShape operator()(const Sphere& s) const {
-    return {false, s.center, s.radius, glm::vec3(0.0f), glm::mat3(1.0f), 0.0f};
-  }
-  ReadyShape operator()(const Box& b) const { return FrameOf(b); }
+  ReadyShape operator()(const Sphere& s) const { return MakeReady(s); }
+  ReadyShape operator()(const Box& b) const { return MakeReady(b); }
 };
 
 struct BoundsVisitor {
@@ -163,6 +161,12 @@ Aabb BoundsOf(const Shape& shape) { return std::visit(BoundsVisitor{}, shape); }
 Aabb BoundsOf(const ReadyShape& shape) {
   return shape.isBox ? FrameBounds(shape) : SphereBounds({shape.center, shape.radius});
 }
+
+ReadyShape MakeReady(const Sphere& sphere) {
+  return {false, sphere.center, sphere.radius, glm::vec3(0.0f), glm::mat3(1.0f), 0.0f};
+}
+
+ReadyShape MakeReady(const Box& box) { return FrameOf(box); }
 
 ReadyShape MakeReady(const Shape& shape) { return std::visit(ReadyVisitor{}, shape); }
 

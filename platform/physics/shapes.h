@@ -37,6 +37,8 @@ struct ReadyShape {
   float reach = 0.0f;    // a box's: the radius of the sphere through its corners
 };
 ReadyShape MakeReady(const Shape& shape);
+ReadyShape MakeReady(const Sphere& sphere);
+ReadyShape MakeReady(const Box& box);
 
 // Negative radii and extents count as their absolute value, and a rotation that is not unit
 // length is normalised first (a zero one means no rotation), so sloppy authoring data still

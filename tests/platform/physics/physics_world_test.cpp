@@ -240,6 +240,42 @@ TEST(PhysicsWorld, KeptShapesAndAnswersGiveTheEventsOfAFullTest) {
        {"entered near"},
        1},
       {"the still box becomes a trigger", [](StillFixture& f) { f.nearBox.isTrigger = true; }, {}, 1},
+      {"the probe's radius shrinks off the still box",
+       [](StillFixture& f) { f.probe.Find<SphereCollider>()->radius = 0.1f; },
+       {"left near"},
+       0},
+      {"the holder moves and the still box's world matrix is made before the step",
+       [](StillFixture& f) {
+         f.holder.transform().SetLocalPosition({0, 0, 9});
+         (void)f.near.transform().WorldMatrix();
+       },
+       {"left near"},
+       0},
+      {"the holder is deactivated and activated again",
+       [](StillFixture& f) {
+         f.holder.SetActive(false);
+         f.holder.SetActive(true);
+       },
+       {"entered near"},
+       1},
+      {"the still box is disabled, carried off and enabled again",
+       [](StillFixture& f) {
+         f.nearBox.SetEnabled(false);
+         f.holder.transform().SetLocalPosition({0, 0, 9});
+         f.nearBox.SetEnabled(true);
+       },
+       {},
+       0},
+      {"the still box's object is removed", [](StillFixture& f) { f.engine.Remove(f.near); }, {}, 0},
+      {"the still box is removed and a new one is made where it stood",
+       [](StillFixture& f) {
+         f.engine.Remove(f.near);
+         SceneObject& again = f.engine.CreateObject("again");
+         again.transform().SetLocalPosition({0.9f, 0, 0});
+         again.AddComponent<BoxCollider>();
+       },
+       {"entered again"},
+       1},
       {"the probe spins about its centre",
        [](StillFixture& f) { f.probe.transform().SetLocalRotation(glm::angleAxis(1.0f, glm::vec3(0, 1, 0))); },
        {},
@@ -275,6 +311,23 @@ TEST(PhysicsWorld, KeptShapesAndAnswersGiveTheEventsOfAFullTest) {
     EXPECT_TRUE(f.seen.empty()) << "the step after: " << c.what;
     EXPECT_EQ(f.engine.physics().ContactCount(), c.contacts) << c.what;
   }
+}
+
+// The slots of a removed collider are taken by the next one made: it must start without the
+// old one's pairs and be tested at once, even among colliders that all stand still.
+TEST(PhysicsWorld, AColliderMadeAfterARemovedOneMeetsWhatItStandsOn) {
+  StillFixture f;
+  f.engine.Remove(f.near);
+  for (int i = 0; i < 3; ++i) f.engine.RunFrame(0.02f);
+  ASSERT_EQ(f.engine.physics().ContactCount(), 0u);
+  f.seen.clear();
+  SceneObject& again = f.engine.CreateObject("again", &f.holder);
+  again.transform().SetLocalPosition({0.9f, 0, 0});
+  again.AddComponent<BoxCollider>();
+  f.engine.RunFrame(0.02f);
+  EXPECT_EQ(f.seen, std::vector<std::string>{"entered again"});
+  EXPECT_EQ(f.engine.physics().ContactCount(), 1u);
+  EXPECT_EQ(f.engine.physics().ColliderCount(), 3u);
 }
 
 }  // namespace
