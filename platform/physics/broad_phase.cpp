@@ -74,7 +74,11 @@ void SweepBroadPhase::FindPairs(std::span<const Aabb> boxes, std::span<const uin
   RefreshMovingKeys(boxes);
   SortMoving();
   Sweep(boxes, moving_, out);
-  AgainstStill(boxes, out);
+  if (stillByLo_.size() + moving_.size() < bands_.size() * moving_.size()) {
+    AlongsideStill(boxes, out);
+  } else {
+    AgainstStill(boxes, out);
+  }
   SortPairs(out);
   MergeStillPairs(out);
 }
@@ -91,7 +95,7 @@ void SweepBroadPhase::Compact(std::span<const uint8_t> kept) {
   }
   quietCalls_.resize(next);
   isStill_.resize(next);
-  for (std::vector<Entry>* entries : {&still_, &moving_}) {
+  for (std::vector<Entry>* entries : {&still_, &stillByLo_, &moving_}) {
     std::erase_if(*entries, [this](const Entry& e) { return newIndex_[e.index] == kGone; });
     for (Entry& e : *entries) e.index = newIndex_[e.index];
   }
@@ -149,6 +153,7 @@ void SweepBroadPhase::Regroup(std::span<const Aabb> boxes) {
     (isStill_[i] ? still_ : moving_).push_back(Key(boxes, i));
   }
   std::sort(still_.begin(), still_.end(), [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
+  stillByLo_.assign(still_.begin(), still_.end());
   stillPairs_.clear();
   Sweep(boxes, still_, stillPairs_);
   SortPairs(stillPairs_);
@@ -211,6 +216,29 @@ void SweepBroadPhase::Sweep(std::span<const Aabb> boxes, const std::vector<Entry
     for (size_t j = i + 1; j < entries.size() && entries[j].lo <= a.hi; ++j) {
       const uint32_t b = entries[j].index;
       if (Overlaps(boxes[a.index], boxes[b])) out.emplace_back(std::min(a.index, b), std::max(a.index, b));
+    }
+  }
+}
+
+// Walks the still set and the moving set side by side in order of low end, as one sweep over both
+// would, but testing only pairs across the two sets: the box met first is tested against the run of
+// the other set that starts within its high end. Each box is passed once, which beats the bands
+// when there are few still boxes for each moving one.
+void SweepBroadPhase::AlongsideStill(std::span<const Aabb> boxes, std::vector<ColliderPair>& out) const {
+  const auto test = [&](uint32_t a, uint32_t b) {
+    if (Overlaps(boxes[a], boxes[b])) out.emplace_back(std::min(a, b), std::max(a, b));
+  };
+  const size_t movingEnd = moving_.size();
+  const size_t stillEnd = stillByLo_.size();
+  size_t m = 0;
+  size_t s = 0;
+  while (m < movingEnd && s < stillEnd) {
+    if (moving_[m].lo <= stillByLo_[s].lo) {
+      const Entry& a = moving_[m++];
+      for (size_t j = s; j < stillEnd && stillByLo_[j].lo <= a.hi; ++j) test(a.index, stillByLo_[j].index);
+    } else {
+      const Entry& a = stillByLo_[s++];
+      for (size_t j = m; j < movingEnd && moving_[j].lo <= a.hi; ++j) test(a.index, moving_[j].index);
     }
   }
 }

@@ -16,7 +16,8 @@ using ColliderPair = std::pair<uint32_t, uint32_t>;
 // joins the still set, which is kept sorted with the pairs inside it found once; each call sweeps
 // only the moving boxes, among themselves and against the still set, so a call costs about what
 // moves. The still set is kept in bands of boxes of about the same length along the axis, so a
-// search in each band looks back only as far as its longest box reaches. A still box that moves
+// search in each band looks back only as far as its longest box reaches; when there are few still
+// boxes for each moving one, the two sets are walked side by side instead. A still box that moves
 // takes the still set apart, to be made again. The moving set's order is kept between calls and
 // repaired by insertion sort. After the box count has peaked it allocates nothing.
 class SweepBroadPhase {
@@ -49,6 +50,7 @@ class SweepBroadPhase {
   void SortMoving();
   bool InsertionSort(size_t maxMoves);
   static void Sweep(std::span<const Aabb> boxes, const std::vector<Entry>& entries, std::vector<ColliderPair>& out);
+  void AlongsideStill(std::span<const Aabb> boxes, std::vector<ColliderPair>& out) const;
   void AgainstStill(std::span<const Aabb> boxes, std::vector<ColliderPair>& out) const;
   size_t FirstFrom(size_t from, size_t end, float value) const;
   void SortPairs(std::vector<ColliderPair>& pairs);
@@ -63,7 +65,8 @@ class SweepBroadPhase {
     float reach;  // the longest box in it
     float top;    // the highest high end in it
   };
-  std::vector<Entry> still_;  // sorted by band, then by lo
+  std::vector<Entry> still_;      // sorted by band, then by lo
+  std::vector<Entry> stillByLo_;  // the same boxes sorted by lo alone
   std::vector<Band> bands_;
   std::vector<ColliderPair> stillPairs_;  // sorted
   std::vector<Entry> moving_;             // kept sorted by lo between calls
