@@ -7,23 +7,34 @@ namespace rp {
 
 void ContactTracker::Update(std::vector<ContactKey>& current, std::vector<ContactKey>& began,
                             std::vector<ContactKey>& ended) {
-  std::sort(current.begin(), current.end());
-  current.erase(std::unique(current.begin(), current.end()), current.end());
   began.clear();
   ended.clear();
-  if (current == active_) return;  // the usual step: the same pairs go on touching
+  // The usual step: the same pairs go on touching, handed over in the same order as last time.
+  if (current == given_) {
+    current.assign(active_.begin(), active_.end());
+    return;
+  }
+  given_.assign(current.begin(), current.end());
+  std::sort(current.begin(), current.end());
+  current.erase(std::unique(current.begin(), current.end()), current.end());
+  if (current == active_) return;
   std::set_difference(current.begin(), current.end(), active_.begin(), active_.end(), std::back_inserter(began));
   std::set_difference(active_.begin(), active_.end(), current.begin(), current.end(), std::back_inserter(ended));
   active_.assign(current.begin(), current.end());
 }
 
 void ContactTracker::Forget(uint32_t id) {
-  std::erase_if(active_, [id](ContactKey key) {
+  const auto involves = [id](ContactKey key) {
     return static_cast<uint32_t>(key >> 32) == id || static_cast<uint32_t>(key) == id;
-  });
+  };
+  std::erase_if(active_, involves);
+  std::erase_if(given_, involves);
 }
 
-void ContactTracker::Clear() { active_.clear(); }
+void ContactTracker::Clear() {
+  active_.clear();
+  given_.clear();
+}
 
 bool ContactTracker::Contains(ContactKey key) const { return std::binary_search(active_.begin(), active_.end(), key); }
 

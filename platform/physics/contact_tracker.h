@@ -30,6 +30,7 @@ class ContactTracker {
 
  private:
   std::vector<ContactKey> active_;  // sorted
+  std::vector<ContactKey> given_;   // the last `current` as it came, less forgotten pairs
 };
 
 }  // namespace rp

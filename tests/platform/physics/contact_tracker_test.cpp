@@ -29,7 +29,7 @@ std::vector<ContactKey> SortedKeys(const std::vector<IdPair>& pairs) {
 }
 
 class ContactTrackerTest : public ::testing::Test {
- protected:
+ public:
   void Step(const std::vector<IdPair>& now) {
     current_ = Keys(now);
     tracker_.Update(current_, began_, ended_);
@@ -104,34 +104,44 @@ TEST_F(ContactTrackerTest, ClearForgetsEverythingSilently) {
   EXPECT_TRUE(ended_.empty());
 }
 
-// Long random run against a plain set: any slip in the differences or in Forget shows up.
-TEST_F(ContactTrackerTest, MatchesSetModelOverRandomSteps) {
+// Long random run against a plain set: any slip in the differences or in Forget shows up. One step
+// in `repeatOneIn` hands over the last step's pairs again, in the same order.
+void MatchSetModel(ContactTrackerTest& test, int repeatOneIn) {
   Random rng(5);
   std::set<ContactKey> model;
+  std::vector<IdPair> now;
   for (int step = 0; step < 400; ++step) {
     SCOPED_TRACE("step " + std::to_string(step));
-    std::vector<IdPair> now;
-    const int count = rng.RangeInt(0, 12);
-    for (int i = 0; i < count; ++i) now.emplace_back(rng.RangeInt(0, 8), rng.RangeInt(0, 8));
-    Step(now);
-    const std::set<ContactKey> next(current_.begin(), current_.end());
+    if (repeatOneIn == 0 || rng.RangeInt(0, repeatOneIn) != 0) {
+      now.clear();
+      const int count = rng.RangeInt(0, 12);
+      for (int i = 0; i < count; ++i) now.emplace_back(rng.RangeInt(0, 8), rng.RangeInt(0, 8));
+    }
+    test.Step(now);
+    const std::set<ContactKey> next(test.current_.begin(), test.current_.end());
+    ASSERT_EQ(test.current_, std::vector<ContactKey>(next.begin(), next.end())) << "sorted, each key once";
+    const std::vector<ContactKey> given = Keys(now);
+    ASSERT_EQ(next, std::set<ContactKey>(given.begin(), given.end()));
     std::vector<ContactKey> began;
     std::vector<ContactKey> ended;
     std::set_difference(next.begin(), next.end(), model.begin(), model.end(), std::back_inserter(began));
     std::set_difference(model.begin(), model.end(), next.begin(), next.end(), std::back_inserter(ended));
-    ASSERT_EQ(began_, began);
-    ASSERT_EQ(ended_, ended);
+    ASSERT_EQ(test.began_, began);
+    ASSERT_EQ(test.ended_, ended);
     model = next;
     if (rng.RangeInt(0, 5) == 0) {
       const auto id = static_cast<uint32_t>(rng.RangeInt(0, 8));
-      tracker_.Forget(id);
+      test.tracker_.Forget(id);
       std::erase_if(model, [id](ContactKey k) { return k >> 32 == id || (k & 0xFFFFFFFFu) == id; });
     }
     for (ContactKey key : Keys({{0, 1}, {2, 5}, {3, 3}, {6, 7}})) {
-      ASSERT_EQ(tracker_.Contains(key), model.count(key) == 1);
+      ASSERT_EQ(test.tracker_.Contains(key), model.count(key) == 1);
     }
   }
 }
+
+TEST_F(ContactTrackerTest, MatchesSetModelOverRandomSteps) { MatchSetModel(*this, 0); }
+TEST_F(ContactTrackerTest, MatchesSetModelWhenStepsRepeat) { MatchSetModel(*this, 2); }
 
 }  // namespace
 }  // namespace rp
