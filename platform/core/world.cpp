@@ -473,7 +473,8 @@ void World::CommitLoad(int buildIndex) {
   for (Handle h : oldRoots) {
     if (SceneObject* root = ObjectAt(h)) DestroyNow(*root);
   }
-  DropDeadEntries();
+  // The old scene's entries are dropped with those of the removals below, in one pass: until
+  // then they are asleep and inactive, so no lookup of the waking hooks finds them.
   sceneIndex_ = buildIndex;
   for (Handle h : held_) {
     if (SceneObject* o = ObjectAt(h)) o->sceneIndex_ = buildIndex;

@@ -19,6 +19,12 @@ using Json = nlohmann::ordered_json;
 
 class LoadContext;
 
+// A field's value read from scene data once, ahead of the builds that set it in an owner.
+struct ReadyField {
+  virtual ~ReadyField() = default;
+  virtual void SetIn(void* owner) const = 0;
+};
+
 // One described field: how to read it from scene data and how to show it in a dump.
 // The owner is a component or a plain record (a table row such as a sound entry).
 struct FieldInfo {
@@ -28,6 +34,9 @@ struct FieldInfo {
   bool classLevel = false;  // one value for the whole class: dumped, set by scripts, never by scene files
   std::function<void(void* owner, const Json& value, LoadContext& context)> load;
   std::function<Json(const void* owner)> dump;
+  // Set for values that depend on the scene data alone (numbers, text, vectors, colours): reads
+  // them once for a plan, throwing on bad data as `load` does.
+  std::function<std::unique_ptr<const ReadyField>(const Json& value, LoadContext& context)> readAhead;
 };
 
 struct OperationInfo {
@@ -60,6 +69,50 @@ struct FieldCodec;
 template <class T>
 const TypeInfo& DescriptionOf();
 
+// A codec says `kReadAhead` when reading a value needs nothing but the data and sets all of it; one
+// that sets only part of it gives a `Ready` type with `ReadAhead` and `SetReady` instead.
+template <class T>
+concept ReadsAhead = requires {
+  requires FieldCodec<T>::kReadAhead;
+};
+
+template <class T>
+struct ReadyValue {
+  T value{};
+  void Read(const Json& json, LoadContext& context) { FieldCodec<T>::Load(value, json, context); }
+  void SetIn(T& out) const { out = value; }
+};
+
+template <class T>
+requires requires { typename FieldCodec<T>::Ready; }
+struct ReadyValue<T> {
+  typename FieldCodec<T>::Ready value{};
+  void Read(const Json& json, LoadContext& context) { FieldCodec<T>::ReadAhead(value, json, context); }
+  void SetIn(T& out) const { FieldCodec<T>::SetReady(out, value); }
+};
+
+template <class Owner, class F, class Base>
+class ReadyMember final : public ReadyField {
+ public:
+  ReadyMember(F Base::*member, const Json& json, LoadContext& context) : member_(member) { ready_.Read(json, context); }
+  void SetIn(void* owner) const override { ready_.SetIn(static_cast<Owner*>(owner)->*member_); }
+
+ private:
+  F Base::*member_;
+  ReadyValue<F> ready_;
+};
+
+// A record's ready field, set in the record part of an owner that inherits it.
+template <class Owner, class Record>
+class ReadyRecordPart final : public ReadyField {
+ public:
+  explicit ReadyRecordPart(std::unique_ptr<const ReadyField> inner) : inner_(std::move(inner)) {}
+  void SetIn(void* owner) const override { inner_->SetIn(static_cast<Record*>(static_cast<Owner*>(owner))); }
+
+ private:
+  std::unique_ptr<const ReadyField> inner_;
+};
+
 template <class Owner>
 class Describer {
  public:
@@ -75,20 +128,34 @@ class Describer {
   Describer& Field(std::string name, F Base::*member, std::string doc = {}) {
     static_assert(std::is_base_of_v<Base, Owner>, "the field must belong to the described type or a base");
     info_.fields.push_back(
-        {std::move(name), FieldCodec<F>::TypeName(), std::move(doc), false,
+        {std::move(name),
+         FieldCodec<F>::TypeName(),
+         std::move(doc),
+         false,
          [member](void* owner, const Json& value, LoadContext& context) {
            FieldCodec<F>::Load(static_cast<Owner*>(owner)->*member, value, context);
          },
-         [member](const void* owner) { return FieldCodec<F>::Dump(static_cast<const Owner*>(owner)->*member); }});
+         [member](const void* owner) { return FieldCodec<F>::Dump(static_cast<const Owner*>(owner)->*member); },
+         {}});
+    if constexpr (ReadsAhead<F>) {
+      info_.fields.back().readAhead = [member](const Json& value,
+                                               LoadContext& context) -> std::unique_ptr<const ReadyField> {
+        return std::make_unique<ReadyMember<Owner, F, Base>>(member, value, context);
+      };
+    }
     return *this;
   }
 
   template <class F>
   Describer& ClassField(std::string name, F* variable, std::string doc = {}) {
     info_.fields.push_back(
-        {std::move(name), FieldCodec<F>::TypeName(), std::move(doc), true,
+        {std::move(name),
+         FieldCodec<F>::TypeName(),
+         std::move(doc),
+         true,
          [variable](void*, const Json& value, LoadContext& context) { FieldCodec<F>::Load(*variable, value, context); },
-         [variable](const void*) { return FieldCodec<F>::Dump(*variable); }});
+         [variable](const void*) { return FieldCodec<F>::Dump(*variable); },
+         {}});
     return *this;
   }
 
@@ -129,6 +196,12 @@ class Describer {
     inherited.dump = [dump = field.dump](const void* owner) {
       return dump(static_cast<const Record*>(static_cast<const Owner*>(owner)));
     };
+    if (field.readAhead) {
+      inherited.readAhead = [readAhead = field.readAhead](const Json& value,
+                                                          LoadContext& context) -> std::unique_ptr<const ReadyField> {
+        return std::make_unique<ReadyRecordPart<Owner, Record>>(readAhead(value, context));
+      };
+    }
     info_.fields.push_back(std::move(inherited));
   }
 

@@ -24,6 +24,7 @@ std::string JsonKindName(const Json& value);
 
 template <>
 struct FieldCodec<bool> {
+  static constexpr bool kReadAhead = true;
   static std::string TypeName() { return "bool"; }
   static void Load(bool& out, const Json& value, LoadContext& context) {
     if (!value.is_boolean()) context.Fail("expected true or false, got " + JsonKindName(value));
@@ -34,6 +35,7 @@ struct FieldCodec<bool> {
 
 template <>
 struct FieldCodec<int32_t> {
+  static constexpr bool kReadAhead = true;
   static std::string TypeName() { return "int"; }
   static void Load(int32_t& out, const Json& value, LoadContext& context);
   static Json Dump(int32_t value) { return value; }
@@ -41,6 +43,7 @@ struct FieldCodec<int32_t> {
 
 template <>
 struct FieldCodec<float> {
+  static constexpr bool kReadAhead = true;
   static std::string TypeName() { return "float"; }
   static void Load(float& out, const Json& value, LoadContext& context) { out = LoadNumber(value, context); }
   static Json Dump(float value) { return DumpFloat(value); }
@@ -48,6 +51,7 @@ struct FieldCodec<float> {
 
 template <>
 struct FieldCodec<std::string> {
+  static constexpr bool kReadAhead = true;
   static std::string TypeName() { return "text"; }
   static void Load(std::string& out, const Json& value, LoadContext& context) {
     if (!value.is_string()) context.Fail("expected text, got " + JsonKindName(value));
@@ -61,6 +65,7 @@ void LoadNumbers(float* out, size_t count, size_t optionalTail, const Json& valu
 
 template <>
 struct FieldCodec<glm::vec2> {
+  static constexpr bool kReadAhead = true;
   static std::string TypeName() { return "vector [x, y]"; }
   static void Load(glm::vec2& out, const Json& value, LoadContext& context) {
     LoadNumbers(&out.x, 2, 0, value, context);
@@ -70,6 +75,7 @@ struct FieldCodec<glm::vec2> {
 
 template <>
 struct FieldCodec<glm::vec3> {
+  static constexpr bool kReadAhead = true;
   static std::string TypeName() { return "vector [x, y, z]"; }
   static void Load(glm::vec3& out, const Json& value, LoadContext& context) {
     LoadNumbers(&out.x, 3, 0, value, context);
@@ -79,6 +85,7 @@ struct FieldCodec<glm::vec3> {
 
 template <>
 struct FieldCodec<glm::quat> {
+  static constexpr bool kReadAhead = true;
   static std::string TypeName() { return "rotation [x, y, z] in degrees"; }
   static void Load(glm::quat& out, const Json& value, LoadContext& context);
   static Json Dump(const glm::quat& q);
@@ -88,6 +95,21 @@ template <>
 struct FieldCodec<Color> {
   static std::string TypeName() { return "colour [r, g, b(, a)], 0..1"; }
   static void Load(Color& out, const Json& value, LoadContext& context) { LoadNumbers(&out.r, 4, 1, value, context); }
+  // Read once for many builds: a colour given without alpha keeps the alpha it is set over.
+  static constexpr bool kReadAhead = true;
+  struct Ready {
+    Color color;
+    bool alpha = false;
+  };
+  static void ReadAhead(Ready& out, const Json& value, LoadContext& context) {
+    Load(out.color, value, context);
+    out.alpha = value.size() == 4;
+  }
+  static void SetReady(Color& out, const Ready& ready) {
+    const float alpha = out.a;
+    out = ready.color;
+    if (!ready.alpha) out.a = alpha;
+  }
   static Json Dump(const Color& c) {
     return Json::array({DumpFloat(c.r), DumpFloat(c.g), DumpFloat(c.b), DumpFloat(c.a)});
   }
@@ -134,6 +156,8 @@ struct FieldCodec<TemplateRef> {
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
+  // Each item starts from its default, so a list reads ahead whenever its items do.
+  static constexpr bool kReadAhead = ReadsAhead<T>;
   static std::string TypeName() { return "list of " + FieldCodec<T>::TypeName(); }
   static void Load(std::vector<T>& out, const Json& value, LoadContext& context) {
     if (!value.is_array()) context.Fail("expected a list, got " + JsonKindName(value));

@@ -66,16 +66,6 @@ std::string LoadContext::JsonPath() const {
 
 void LoadContext::Fail(const std::string& message) const { throw SceneError(file_, JsonPath(), message); }
 
-LoadContext::Step::Step(LoadContext& context, std::string_view key) : context_(context) {
-  context_.steps_.push_back({key});
-}
-
-LoadContext::Step::Step(LoadContext& context, size_t index) : context_(context) {
-  context_.steps_.push_back({{}, index});
-}
-
-LoadContext::Step::~Step() { context_.steps_.pop_back(); }
-
 // Swaps rather than copies, so the buffers stay with the context and a scope met again at the
 // same depth needs no new memory.
 LoadContext::FileScope::FileScope(LoadContext& context, const std::string& file)

@@ -43,9 +43,10 @@ class LoadContext {
   // outlive the step (a key of the document being read, or a literal).
   class Step {
    public:
-    Step(LoadContext& context, std::string_view key);
-    Step(LoadContext& context, size_t index);
-    ~Step();
+    // Inline: a load pushes a step for nearly every value it reads.
+    Step(LoadContext& context, std::string_view key) : context_(context) { context_.steps_.push_back({key}); }
+    Step(LoadContext& context, size_t index) : context_(context) { context_.steps_.push_back({{}, index}); }
+    ~Step() { context_.steps_.pop_back(); }
     Step(const Step&) = delete;
     Step& operator=(const Step&) = delete;
 

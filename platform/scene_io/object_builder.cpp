@@ -259,10 +259,13 @@ struct PlannedPlacement {
   std::optional<glm::vec3> scale;
 };
 
+// A field whose value was read once when `ready` is set; otherwise each build reads `value`,
+// which reports bad data where it lies.
 struct PlannedField {
   const FieldInfo* field;
   std::string_view key;
   const Json* value;
+  std::unique_ptr<const ReadyField> ready;
 };
 
 struct PlannedComponent {
@@ -319,6 +322,15 @@ void ApplyPlannedPlacement(const PlannedPlacement& placement, SceneObject& objec
   if (placement.scale) t.SetLocalScale(*placement.scale);
 }
 
+std::unique_ptr<const ReadyField> ReadAhead(const FieldInfo& field, const Json& value, LoadContext& context) {
+  if (!field.readAhead) return nullptr;
+  try {
+    return field.readAhead(value, context);
+  } catch (const SceneError&) {
+    return nullptr;
+  }
+}
+
 std::vector<PlannedField> PlanFields(const TypeInfo& info, const Json& value, LoadContext& context) {
   if (!value.is_object()) context.Fail("expected an object of fields");
   std::vector<PlannedField> fields;
@@ -326,7 +338,7 @@ std::vector<PlannedField> PlanFields(const TypeInfo& info, const Json& value, Lo
   for (const auto& [key, fieldValue] : value.items()) {
     const FieldInfo* field = info.FindField(key);
     if (!field || field->classLevel) context.Fail("not a field scene data sets");
-    fields.push_back({field, key, &fieldValue});
+    fields.push_back({field, key, &fieldValue, ReadAhead(*field, fieldValue, context)});
   }
   return fields;
 }
@@ -407,6 +419,10 @@ void LoadPlannedFields(const PlannedComponent& planned, Component& component, Lo
   component.SetEnabled(planned.enabled);
   LoadContext::Step step(context, "fields");
   for (const PlannedField& f : planned.fields) {
+    if (f.ready) {
+      f.ready->SetIn(&component);
+      continue;
+    }
     LoadContext::Step field(context, f.key);
     f.field->load(&component, *f.value, context);
   }

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/scene_io/field_codecs.h"
 #include "platform/scene_io/load_context.h"
+#include "platform/scene_io/scene_error.h"
 
 namespace rp {
 namespace {
@@ -65,6 +66,56 @@ TEST(RecordFields, LoadAndDumpReachTheRecordInsideTheComponent) {
   component.second = 9;
   EXPECT_EQ(info.FindField("second")->dump(&component), Json(9));
   EXPECT_EQ(info.FindField("first")->dump(&component), Json(2.5));
+}
+
+TEST(RecordFields, AValueReadAheadIsSetInTheRecordInsideTheComponent) {
+  Engine engine;
+  LoadContext context(engine.world(), nullptr, "test");
+  const TypeInfo& info = DescriptionOf<InItsOwnOrder>();
+  const auto first = info.FindField("first")->readAhead(Json(2.5), context);
+  const auto second = info.FindField("second")->readAhead(Json(7), context);
+  InItsOwnOrder component;
+  first->SetIn(&component);
+  second->SetIn(&component);
+  EXPECT_EQ(component.first, 2.5f);
+  EXPECT_EQ(component.second, 7);
+  EXPECT_THROW(info.FindField("second")->readAhead(Json("seven"), context), SceneError);
+}
+
+// Values that need nothing but the data read ahead; references wait for the objects they name.
+TEST(ReadAhead, IsOfferedForPlainValuesOnly) {
+  struct Kinds : Component {
+    Color color;
+    std::vector<glm::vec3> points;
+    std::string text;
+    ObjectRef watched;
+    std::vector<ObjectRef> watchedAll;
+    static void Describe(Describer<Kinds>& d) {
+      d.Field("color", &Kinds::color)
+          .Field("points", &Kinds::points)
+          .Field("text", &Kinds::text)
+          .Field("watched", &Kinds::watched)
+          .Field("watchedAll", &Kinds::watchedAll);
+    }
+  };
+  const TypeInfo& info = DescriptionOf<Kinds>();
+  for (const char* name : {"color", "points", "text"}) EXPECT_TRUE(info.FindField(name)->readAhead) << name;
+  for (const char* name : {"watched", "watchedAll"}) EXPECT_FALSE(info.FindField(name)->readAhead) << name;
+}
+
+// A colour given without alpha keeps the alpha of the value it is set over, as a load does.
+TEST(ReadAhead, AColourWithoutAlphaKeepsTheAlphaItIsSetOver) {
+  Engine engine;
+  LoadContext context(engine.world(), nullptr, "test");
+  for (const Json& value : {Json::parse("[0.1, 0.2, 0.3]"), Json::parse("[0.1, 0.2, 0.3, 0.4]")}) {
+    Color loaded{0.9f, 0.9f, 0.9f, 0.5f};
+    Color ready = loaded;
+    FieldCodec<Color>::Load(loaded, value, context);
+    ReadyValue<Color> read;
+    read.Read(value, context);
+    read.SetIn(ready);
+    EXPECT_EQ(ready, loaded) << value.dump();
+  }
 }
 
 TEST(RecordFields, ANameTheRecordDoesNotHaveIsAProgrammingError) {

@@ -123,6 +123,18 @@ TEST_F(ObjectBuilderTest, APlannedBuildMatchesTheDocumentBuildInObjectsAndErrors
       {R"({"name": "Holder", "children": [{"template": "templates/pair.json", "scale": [1, 3, 1]},
            {"name": "Plain"}, {"template": "templates/rider.json"}]})",
        false},
+      {R"({"name": "Label", "components": [{"type": "TextLabel", "fields": {"text": "hi", "richText": true,
+           "fontSize": 30, "color": [0.1, 0.2, 0.3], "size": [40, 20]}}, {"type": "TrackPath",
+           "fields": {"points": [[0, 0, 0], [1, 2, 3]]}}]})",
+       false},
+      {R"({"template": "templates/rider.json", "overrides": [{"object": "Path", "components": [{"type":
+           "TextLabel", "fields": {"color": [0.5, 0.5, 0.5]}}]}, {"object": "Path", "components": [{"type":
+           "TextLabel", "fields": {"color": [0.2, 0.2, 0.2, 0.4]}}]}, {"object": "Path", "components":
+           [{"type": "TextLabel", "fields": {"color": [1, 0, 0]}}]}]})",
+       false},
+      {R"({"name": "A", "components": [{"type": "TextLabel", "fields": {"color": [1, 0]}}]})", true},
+      {R"({"name": "A", "components": [{"type": "TextLabel", "fields": {"text": "a", "size": [1, "x"]}}]})", true},
+      {R"({"name": "A", "components": [{"type": "TrackPath", "fields": {"points": [[0, 0, 0], [0, 1]]}}]})", true},
       {R"({"name": "A", "position": [1, 2]})", true},
       {R"({"name": "A", "tag": 3})", true},
       {R"({"name": "A", "components": [{"type": "Slider", "enabled": "yes"}]})", true},
