@@ -183,6 +183,19 @@ void JoinSections(Mesh& mesh, uint32_t a, const Section& from, const Section& to
   AddQuad(mesh, a + 4, a + 5, b + 5, b + 4, from.side + to.side);
 }
 
+// How many different vertices indices[start, end) name; `place` is all UINT32_MAX before and after.
+size_t DistinctIndices(const std::vector<uint32_t>& indices, size_t start, size_t end, std::vector<uint32_t>& place) {
+  size_t count = 0;
+  for (size_t i = start; i < end; ++i) {
+    if (place[indices[i]] == UINT32_MAX) {
+      place[indices[i]] = 0;
+      ++count;
+    }
+  }
+  for (size_t i = start; i < end; ++i) place[indices[i]] = UINT32_MAX;
+  return count;
+}
+
 Mesh Fitted(Mesh mesh) {
   FitBounds(mesh);
   return mesh;
@@ -220,6 +233,11 @@ Mesh BuildRoad(const TrackPath& path, const RoadShape& shape) {
   const float length = path.Length();
   if (!(length > 0.0f) || !(shape.step > 0.0f)) return mesh;
   const int steps = std::max(1, static_cast<int>(std::ceil(length / shape.step)));
+  // Six vertices a section and six triangles between two, sized once for the whole road.
+  const auto sections = static_cast<size_t>(steps) + 1;
+  mesh.positions.reserve(6 * sections);
+  mesh.normals.reserve(6 * sections);
+  mesh.indices.reserve(18 * (sections - 1));
   Section previous = SectionAt(path, 0.0f, shape);
   AddSection(mesh, previous, shape.thickness);
   for (int i = 1; i <= steps; ++i) {
@@ -237,9 +255,14 @@ std::vector<Mesh> SplitIntoChunks(const Mesh& mesh, size_t triangles) {
   std::vector<uint32_t> place(mesh.positions.size(), UINT32_MAX);  // in the chunk being filled
   const size_t whole = mesh.indices.size() - mesh.indices.size() % 3;
   const size_t step = std::max<size_t>(triangles, 1) * 3;
+  chunks.reserve((whole + step - 1) / step);
   for (size_t start = 0; start < whole; start += step) {
     Mesh& chunk = chunks.emplace_back();
     const size_t end = std::min(whole, start + step);
+    const size_t vertices = DistinctIndices(mesh.indices, start, end, place);
+    chunk.positions.reserve(vertices);
+    chunk.normals.reserve(vertices);
+    chunk.indices.reserve(end - start);
     for (size_t i = start; i < end; ++i) {
       const uint32_t index = mesh.indices[i];
       if (place[index] == UINT32_MAX) {
