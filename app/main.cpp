@@ -1,5 +1,9 @@
 #include <SDL2/SDL.h>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +22,27 @@
 #include "platform/scene_io/state_dump.h"
 
 namespace {
+
+// A game run fills about 1.7 MB of heap before its first frame (level 1 to its main menu), most of
+// it in small blocks: taking the first 1.5 MB of pages in one call costs much less than a page
+// fault each. Past that, pages come one fault at a time as before; the blocks the game asks for,
+// and what it does with them, stay the same.
+constexpr size_t kHeapReserve = 1536 * 1024;
+
+void ReserveHeap() {
+#if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
+  // The reserve comes from the heap itself and stays there when freed, for the blocks after it.
+  mallopt(M_MMAP_THRESHOLD, 4 * kHeapReserve);
+  mallopt(M_TRIM_THRESHOLD, 8 * kHeapReserve);
+  void* block = std::malloc(kHeapReserve);
+  if (!block) return;
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + kHeapReserve) & ~(page - 1);
+  madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+  std::free(block);
+#endif
+}
 
 bool HasDisplay() {
   const char* x11 = std::getenv("DISPLAY");
@@ -84,6 +109,7 @@ int main(int argc, char** argv) {
   if (options.autoplay && (options.allLevels || !options.report.empty())) {
     return rp::RunAutoplayReport(options, std::cout, std::cerr);
   }
+  ReserveHeap();
   if (options.headless) return rp::RunHeadless(options, std::cout, std::cerr, rp::RunEnd::LeaveToExit);
   if (HasDisplay()) return rp::RunWindowed(options, std::cout, std::cerr);
   std::cout << "rollpath: no display found; running a short headless demo instead of the window\n";

@@ -1,6 +1,7 @@
 #include "platform/path/track_curve.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -45,20 +46,31 @@ glm::dvec3 Blend(glm::dvec3 a, glm::dvec3 b, double ta, double tb, double t) {
   return (tb - t) / (tb - ta) * a + (t - ta) / (tb - ta) * b;
 }
 
+// A segment's control points with their centripetal knots, worked out once for every place along it.
+struct Segment {
+  glm::dvec3 p0, p1, p2, p3;
+  double t1, t2, t3;
+};
+
+Segment SegmentThrough(const std::array<glm::dvec3, 4>& p) {
+  const double t0 = 0.0;
+  const double t1 = t0 + KnotGap(p[0], p[1]);
+  const double t2 = t1 + KnotGap(p[1], p[2]);
+  const double t3 = t2 + KnotGap(p[2], p[3]);
+  return {p[0], p[1], p[2], p[3], t1, t2, t3};
+}
+
 // Barry-Goldman form of the centripetal Catmull-Rom segment from p1 (u = 0) to p2 (u = 1). Double
 // precision keeps the knots apart when a tiny gap follows a huge one.
-glm::vec3 CatmullRom(glm::dvec3 p0, glm::dvec3 p1, glm::dvec3 p2, glm::dvec3 p3, double u) {
+glm::vec3 CatmullRom(const Segment& s, double u) {
   const double t0 = 0.0;
-  const double t1 = t0 + KnotGap(p0, p1);
-  const double t2 = t1 + KnotGap(p1, p2);
-  const double t3 = t2 + KnotGap(p2, p3);
-  const double t = t1 + (t2 - t1) * u;
-  const glm::dvec3 a1 = Blend(p0, p1, t0, t1, t);
-  const glm::dvec3 a2 = Blend(p1, p2, t1, t2, t);
-  const glm::dvec3 a3 = Blend(p2, p3, t2, t3, t);
-  const glm::dvec3 b1 = Blend(a1, a2, t0, t2, t);
-  const glm::dvec3 b2 = Blend(a2, a3, t1, t3, t);
-  return glm::vec3(Blend(b1, b2, t1, t2, t));
+  const double t = s.t1 + (s.t2 - s.t1) * u;
+  const glm::dvec3 a1 = Blend(s.p0, s.p1, t0, s.t1, t);
+  const glm::dvec3 a2 = Blend(s.p1, s.p2, s.t1, s.t2, t);
+  const glm::dvec3 a3 = Blend(s.p2, s.p3, s.t2, s.t3, t);
+  const glm::dvec3 b1 = Blend(a1, a2, t0, s.t2, t);
+  const glm::dvec3 b2 = Blend(a2, a3, s.t1, s.t3, t);
+  return glm::vec3(Blend(b1, b2, s.t1, s.t2, t));
 }
 
 double StepsFor(double estimate, double spacing) {
@@ -170,17 +182,18 @@ size_t TrackCurve::SegmentCount() const {
   return closed_ ? points_.size() : points_.size() - 1;
 }
 
-glm::vec3 TrackCurve::EvaluateSegment(size_t segment, float u) const {
+std::array<glm::dvec3, 4> TrackCurve::SegmentPoints(size_t segment) const {
   const ptrdiff_t i = static_cast<ptrdiff_t>(segment);
-  return CatmullRom(glm::dvec3(ControlPoint(i - 1)), glm::dvec3(ControlPoint(i)), glm::dvec3(ControlPoint(i + 1)),
-                    glm::dvec3(ControlPoint(i + 2)), u);
+  return {glm::dvec3(ControlPoint(i - 1)), glm::dvec3(ControlPoint(i)), glm::dvec3(ControlPoint(i + 1)),
+          glm::dvec3(ControlPoint(i + 2))};
 }
 
 float TrackCurve::EstimateSegmentLength(size_t segment) const {
+  const Segment curve = SegmentThrough(SegmentPoints(segment));
   float length = 0.0f;
-  glm::vec3 previous = EvaluateSegment(segment, 0.0f);
+  glm::vec3 previous = CatmullRom(curve, 0.0f);
   for (int step = 1; step <= kEstimateSteps; ++step) {
-    const glm::vec3 next = EvaluateSegment(segment, static_cast<float>(step) / kEstimateSteps);
+    const glm::vec3 next = CatmullRom(curve, static_cast<float>(step) / kEstimateSteps);
     length += glm::distance(previous, next);
     previous = next;
   }
@@ -194,15 +207,22 @@ void TrackCurve::BakeSamples() {
   const size_t segments = SegmentCount();
   if (segments == 0) return;
   segmentEstimates_.clear();
+  segmentEstimates_.reserve(segments);
   double total = 0.0;
   for (size_t s = 0; s < segments; ++s) {
     segmentEstimates_.push_back(EstimateSegmentLength(s));
     total += segmentEstimates_.back();
   }
   const double spacing = std::max<double>(kSampleSpacing, total / kMaxSamples);
+  // Sized once for every sample, so a long track is not copied as it grows.
+  size_t count = 1;
+  for (size_t s = 0; s < segments; ++s) count += static_cast<size_t>(StepsFor(segmentEstimates_[s], spacing));
+  samples_.reserve(count);
+  distances_.reserve(count);
   for (size_t s = 0; s < segments; ++s) {
     const int steps = static_cast<int>(StepsFor(segmentEstimates_[s], spacing));
-    for (int step = 0; step < steps; ++step) AppendSample(EvaluateSegment(s, static_cast<float>(step) / steps));
+    const Segment curve = SegmentThrough(SegmentPoints(s));
+    for (int step = 0; step < steps; ++step) AppendSample(CatmullRom(curve, static_cast<float>(step) / steps));
   }
   AppendSample(closed_ ? samples_.front() : points_.back());
 }
@@ -234,6 +254,7 @@ glm::vec3 TrackCurve::SampleTangent(size_t index) const {
 void TrackCurve::BakeFrames() {
   frames_.clear();
   if (samples_.size() < 2) return;
+  frames_.reserve(samples_.size());
   for (size_t i = 0; i < samples_.size(); ++i) {
     const glm::vec3 forward = SampleTangent(i);
     frames_.push_back({forward, FlattenedWorldUp(forward)});
@@ -278,6 +299,7 @@ void TrackCurve::FillAlongLine(size_t first) {
 
 void TrackCurve::BakeRotations() {
   rotations_.clear();
+  rotations_.reserve(frames_.size());
   for (const Frame& f : frames_) rotations_.push_back(FrameRotation(f.forward, f.up));
 }
 

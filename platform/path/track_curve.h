@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -51,7 +52,8 @@ class TrackCurve {
   glm::vec3 ControlPoint(ptrdiff_t index) const;
   size_t SegmentCount() const;
   float EstimateSegmentLength(size_t segment) const;
-  glm::vec3 EvaluateSegment(size_t segment, float u) const;
+  // The four control points around a segment, as the curve works them in double precision.
+  std::array<glm::dvec3, 4> SegmentPoints(size_t segment) const;
   void BakeSamples();
   void AppendSample(glm::vec3 position);
   glm::vec3 SampleTangent(size_t index) const;

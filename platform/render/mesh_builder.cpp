@@ -183,6 +183,64 @@ void JoinSections(Mesh& mesh, uint32_t a, const Section& from, const Section& to
   AddQuad(mesh, a + 4, a + 5, b + 5, b + 4, from.side + to.side);
 }
 
+constexpr size_t kJoinIndices = 18;  // three quads between two sections
+
+// Cross-sections BuildRoad puts along the path after the first; 0 when there is no road.
+int RoadSteps(const TrackPath& path, const RoadShape& shape) {
+  const float length = path.Length();
+  if (!(length > 0.0f) || !(shape.step > 0.0f)) return 0;
+  return std::max(1, static_cast<int>(std::ceil(length / shape.step)));
+}
+
+// Sections `first` to `last` of the road, each joined to the one before it.
+void AddRoadSections(const TrackPath& path, const RoadShape& shape, int steps, int first, int last, Mesh& mesh) {
+  const float length = path.Length();
+  const auto at = [&](int i) { return length * static_cast<float>(i) / static_cast<float>(steps); };
+  Section previous = SectionAt(path, at(first), shape);
+  AddSection(mesh, previous, shape.thickness);
+  for (int i = first + 1; i <= last; ++i) {
+    const Section next = SectionAt(path, at(i), shape);
+    AddSection(mesh, next, shape.thickness);
+    JoinSections(mesh, static_cast<uint32_t>(mesh.positions.size() - 12), previous, next);
+    previous = next;
+  }
+}
+
+// How many different vertices indices[start, end) name; `place` is all UINT32_MAX before and after.
+size_t DistinctIndices(const std::vector<uint32_t>& indices, size_t start, size_t end, std::vector<uint32_t>& place) {
+  size_t count = 0;
+  for (size_t i = start; i < end; ++i) {
+    if (place[indices[i]] == UINT32_MAX) {
+      place[indices[i]] = 0;
+      ++count;
+    }
+  }
+  for (size_t i = start; i < end; ++i) place[indices[i]] = UINT32_MAX;
+  return count;
+}
+
+// The triangles at indices [start, end) as a mesh of their own, with the vertices they use in the
+// order they first use them.
+Mesh ChunkOf(const Mesh& mesh, size_t start, size_t end, std::vector<uint32_t>& place) {
+  Mesh chunk;
+  const size_t vertices = DistinctIndices(mesh.indices, start, end, place);
+  chunk.positions.reserve(vertices);
+  chunk.normals.reserve(vertices);
+  chunk.indices.reserve(end - start);
+  for (size_t i = start; i < end; ++i) {
+    const uint32_t index = mesh.indices[i];
+    if (place[index] == UINT32_MAX) {
+      place[index] = static_cast<uint32_t>(chunk.positions.size());
+      chunk.positions.push_back(mesh.positions[index]);
+      chunk.normals.push_back(mesh.normals[index]);
+    }
+    chunk.indices.push_back(place[index]);
+  }
+  for (size_t i = start; i < end; ++i) place[mesh.indices[i]] = UINT32_MAX;
+  FitBounds(chunk);
+  return chunk;
+}
+
 Mesh Fitted(Mesh mesh) {
   FitBounds(mesh);
   return mesh;
@@ -217,19 +275,42 @@ const Mesh* BuiltInMesh(std::string_view name) {
 
 Mesh BuildRoad(const TrackPath& path, const RoadShape& shape) {
   Mesh mesh;
-  const float length = path.Length();
-  if (!(length > 0.0f) || !(shape.step > 0.0f)) return mesh;
-  const int steps = std::max(1, static_cast<int>(std::ceil(length / shape.step)));
-  Section previous = SectionAt(path, 0.0f, shape);
-  AddSection(mesh, previous, shape.thickness);
-  for (int i = 1; i <= steps; ++i) {
-    const Section next = SectionAt(path, length * static_cast<float>(i) / static_cast<float>(steps), shape);
-    AddSection(mesh, next, shape.thickness);
-    JoinSections(mesh, static_cast<uint32_t>(mesh.positions.size() - 12), previous, next);
-    previous = next;
-  }
+  const int steps = RoadSteps(path, shape);
+  if (steps == 0) return mesh;
+  // Six vertices a section and six triangles between two, sized once for the whole road.
+  const auto sections = static_cast<size_t>(steps) + 1;
+  mesh.positions.reserve(6 * sections);
+  mesh.normals.reserve(6 * sections);
+  mesh.indices.reserve(kJoinIndices * (sections - 1));
+  AddRoadSections(path, shape, steps, 0, steps, mesh);
   FitBounds(mesh);
   return mesh;
+}
+
+// Each piece is cut from the few sections its triangles join, made for it alone: the same pieces
+// as cutting the whole road, without holding the whole road.
+std::vector<Mesh> BuildRoadChunks(const TrackPath& path, size_t triangles, const RoadShape& shape) {
+  std::vector<Mesh> chunks;
+  const int steps = RoadSteps(path, shape);
+  if (steps == 0) return chunks;
+  const size_t whole = kJoinIndices * static_cast<size_t>(steps);
+  const size_t step = std::max<size_t>(triangles, 1) * 3;
+  chunks.reserve((whole + step - 1) / step);
+  Mesh sections;
+  std::vector<uint32_t> place;
+  for (size_t start = 0; start < whole; start += step) {
+    const size_t end = std::min(whole, start + step);
+    const size_t firstJoin = start / kJoinIndices;
+    const size_t lastJoin = (end - 1) / kJoinIndices;
+    sections.positions.clear();
+    sections.normals.clear();
+    sections.indices.clear();
+    AddRoadSections(path, shape, steps, static_cast<int>(firstJoin), static_cast<int>(lastJoin) + 1, sections);
+    place.assign(sections.positions.size(), UINT32_MAX);
+    const size_t offset = kJoinIndices * firstJoin;
+    chunks.push_back(ChunkOf(sections, start - offset, end - offset, place));
+  }
+  return chunks;
 }
 
 std::vector<Mesh> SplitIntoChunks(const Mesh& mesh, size_t triangles) {
@@ -237,20 +318,9 @@ std::vector<Mesh> SplitIntoChunks(const Mesh& mesh, size_t triangles) {
   std::vector<uint32_t> place(mesh.positions.size(), UINT32_MAX);  // in the chunk being filled
   const size_t whole = mesh.indices.size() - mesh.indices.size() % 3;
   const size_t step = std::max<size_t>(triangles, 1) * 3;
+  chunks.reserve((whole + step - 1) / step);
   for (size_t start = 0; start < whole; start += step) {
-    Mesh& chunk = chunks.emplace_back();
-    const size_t end = std::min(whole, start + step);
-    for (size_t i = start; i < end; ++i) {
-      const uint32_t index = mesh.indices[i];
-      if (place[index] == UINT32_MAX) {
-        place[index] = static_cast<uint32_t>(chunk.positions.size());
-        chunk.positions.push_back(mesh.positions[index]);
-        chunk.normals.push_back(mesh.normals[index]);
-      }
-      chunk.indices.push_back(place[index]);
-    }
-    for (size_t i = start; i < end; ++i) place[mesh.indices[i]] = UINT32_MAX;
-    FitBounds(chunk);
+    chunks.push_back(ChunkOf(mesh, start, std::min(whole, start + step), place));
   }
   return chunks;
 }

@@ -48,6 +48,8 @@ Mesh BuildRoad(const TrackPath& path, const RoadShape& shape = {});
 // The mesh cut into pieces of about `triangles` triangles each, in the order they come, each with
 // its own bounds: a long road built in order along its path is drawn only where it is in view.
 std::vector<Mesh> SplitIntoChunks(const Mesh& mesh, size_t triangles);
+// The pieces SplitIntoChunks(BuildRoad(path, shape), triangles) gives, made one at a time.
+std::vector<Mesh> BuildRoadChunks(const TrackPath& path, size_t triangles, const RoadShape& shape = {});
 
 // Spheres round runs of neighbouring meshes, in levels: level 0 holds each mesh's own sphere and
 // each higher level one sphere round every kSpan of the level below, up to a top of at most

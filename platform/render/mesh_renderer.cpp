@@ -40,7 +40,7 @@ constexpr size_t kRoadChunkTriangles = 96;
 
 std::shared_ptr<const RoadPieces> BuildRoadPieces(const TrackPath& path) {
   auto pieces = std::make_shared<RoadPieces>();
-  pieces->chunks = SplitIntoChunks(BuildRoad(path), kRoadChunkTriangles);
+  pieces->chunks = BuildRoadChunks(path, kRoadChunkTriangles);
   pieces->bounds = BuildBoundsTree(pieces->chunks);
   return pieces;
 }

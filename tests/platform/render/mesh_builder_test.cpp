@@ -202,6 +202,39 @@ TEST_F(RoadFixture, SplitsIntoPiecesThatTogetherAreTheWholeRoad) {
   EXPECT_TRUE(SplitIntoChunks(Mesh{}, 10).empty());
 }
 
+// Pieces made one at a time are the pieces of the whole road cut up, exactly, for open and closed
+// paths, sizes that cut between the sections' joins, and a piece bigger than the road.
+TEST_F(RoadFixture, PiecesBuiltOneAtATimeAreTheWholeRoadCutUp) {
+  struct Case {
+    std::vector<glm::vec3> points;
+    bool closed;
+  };
+  const Case cases[] = {
+      {{{0, 0, 0}, {0, 0, 10}, {6, 2, 20}, {-6, 4, 30}, {0, 4, 40}}, false},
+      {{{0, 0, 0}, {20, 3, 0}, {20, 6, 20}, {0, 3, 20}}, true},
+      {{{0, 0, 0}, {0, 0, 0.2f}}, false},
+  };
+  for (const Case& c : cases) {
+    path.SetShape(c.points, c.closed);
+    const Mesh road = BuildRoad(path, shape);
+    for (size_t size : {1, 5, 7, 96, 100000}) {
+      const std::vector<Mesh> whole = SplitIntoChunks(road, size);
+      const std::vector<Mesh> pieces = BuildRoadChunks(path, size, shape);
+      ASSERT_EQ(pieces.size(), whole.size()) << size;
+      ASSERT_FALSE(pieces.empty());
+      for (size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_EQ(pieces[i].positions, whole[i].positions) << "piece " << i << " of size " << size;
+        EXPECT_EQ(pieces[i].normals, whole[i].normals) << "piece " << i << " of size " << size;
+        EXPECT_EQ(pieces[i].indices, whole[i].indices) << "piece " << i << " of size " << size;
+        EXPECT_EQ(pieces[i].boundsCentre, whole[i].boundsCentre) << "piece " << i << " of size " << size;
+        EXPECT_EQ(pieces[i].boundsRadius, whole[i].boundsRadius) << "piece " << i << " of size " << size;
+      }
+    }
+  }
+  path.SetShape({}, false);
+  EXPECT_TRUE(BuildRoadChunks(path, 96, shape).empty());
+}
+
 // Each sphere of a bounds tree holds the spheres of the run of pieces below it, every piece is
 // under exactly one top sphere, and the top is small.
 TEST_F(RoadFixture, BoundsTreeSpheresHoldThePiecesBelowThem) {
