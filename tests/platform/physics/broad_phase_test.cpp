@@ -203,15 +203,25 @@ TEST_F(SweepBroadPhaseTest, MatchesBruteForceAsStillAndMovingBoxesLeave) {
 }
 
 // A level's worth of boxes: a few long ones lying along the track, the rest short; a dozen keep
-// moving (some wandering, some turning on the spot as sweepers do) among them, so the still set is
-// walked beside the moving one, and a still box now and then moves and stops again.
+// moving (some wandering, some turning on the spot as sweepers do) among them, and so do three
+// broken ones (a NaN end, inside out, endless along x); a still box now and then moves and stops.
 TEST_F(SweepBroadPhaseTest, MatchesBruteForceWithFewStillBoxesForEachMovingOne) {
   for (int i = 0; i < 40; ++i) boxes_.push_back(RandomBox(rng_, glm::vec3(8, 3, 60)));
   for (int i = 0; i < 4; ++i) boxes_[i] = BoxAt({0, 0, -20.0f + 12.0f * static_cast<float>(i)}, {6, 2, 14});
   boxes_.push_back({glm::vec3(-5, -1, -40), glm::vec3(5, 1, 40)});
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<Aabb> broken = {{glm::vec3(0, 0, nan), glm::vec3(1, 1, 1)},
+                                    {glm::vec3(2, 1, 3), glm::vec3(-2, -1, -3)},
+                                    {glm::vec3(-inf, 0, -1), glm::vec3(inf, 0.5f, 1)}};
+  boxes_.insert(boxes_.end(), broken.begin(), broken.end());
   const std::vector<Aabb> start = boxes_;
   for (int step = 0; step < 120; ++step) {
     moved_.assign(boxes_.size(), 0);
+    for (size_t i = boxes_.size() - broken.size(); i < boxes_.size(); ++i) {
+      boxes_[i] = start[i];
+      Move(i, 3.0f);
+    }
     for (size_t i = 5; i < 17; ++i) {
       if (i % 2 == 0) {
         Move(i, 0.6f);
