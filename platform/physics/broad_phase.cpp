@@ -33,15 +33,6 @@ constexpr uint16_t kQuietCallsToJoin = 16;
 constexpr int kBandBias = 16;
 constexpr int kWildBand = 31;
 
-// A moving box's fattened copy reaches past it by its longest side on every side, enough for a
-// sweeper's arm to turn a good way before it gathers its neighbours again.
-constexpr float kFatPerSide = 1.0f;
-
-// Runs of still neighbours left behind by boxes that gathered again are dropped, all at once, when
-// they outgrow the live ones this many times over (plus a little).
-constexpr size_t kNearRunsPerLive = 4;
-constexpr size_t kNearSlack = 256;
-
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr uint32_t kGone = std::numeric_limits<uint32_t>::max();
 
@@ -60,20 +51,6 @@ glm::dvec3 CentreVariance(std::span<const Aabb> boxes) {
   if (count == 0) return glm::dvec3(0.0);
   const glm::dvec3 mean = sum / static_cast<double>(count);
   return sumSq / static_cast<double>(count) - mean * mean;
-}
-
-Aabb Fattened(const Aabb& box) {
-  const glm::vec3 sides = box.max - box.min;
-  float margin = 0.0f;
-  for (int axis = 0; axis < 3; ++axis) {
-    if (std::isfinite(sides[axis])) margin = std::max(margin, sides[axis]);
-  }
-  return {box.min - glm::vec3(kFatPerSide * margin), box.max + glm::vec3(kFatPerSide * margin)};
-}
-
-bool Within(const Aabb& box, const Aabb& outer) {
-  return (box.min.x >= outer.min.x) & (box.min.y >= outer.min.y) & (box.min.z >= outer.min.z) &
-         (box.max.x <= outer.max.x) & (box.max.y <= outer.max.y) & (box.max.z <= outer.max.z);
 }
 
 }  // namespace
@@ -97,8 +74,8 @@ void SweepBroadPhase::FindPairs(std::span<const Aabb> boxes, std::span<const uin
   RefreshMovingKeys(boxes);
   SortMoving();
   Sweep(boxes, moving_, out);
-  if (still_.size() + moving_.size() < bands_.size() * moving_.size()) {
-    NearStill(boxes, out);
+  if (stillByLo_.size() + moving_.size() < bands_.size() * moving_.size()) {
+    AlongsideStill(boxes, out);
   } else {
     AgainstStill(boxes, out);
   }
@@ -118,7 +95,7 @@ void SweepBroadPhase::Compact(std::span<const uint8_t> kept) {
   }
   quietCalls_.resize(next);
   isStill_.resize(next);
-  for (std::vector<Entry>* entries : {&still_, &moving_}) {
+  for (std::vector<Entry>* entries : {&still_, &stillByLo_, &moving_}) {
     std::erase_if(*entries, [this](const Entry& e) { return newIndex_[e.index] == kGone; });
     for (Entry& e : *entries) e.index = newIndex_[e.index];
   }
@@ -176,6 +153,7 @@ void SweepBroadPhase::Regroup(std::span<const Aabb> boxes) {
     (isStill_[i] ? still_ : moving_).push_back(Key(boxes, i));
   }
   std::sort(still_.begin(), still_.end(), [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
+  stillByLo_.assign(still_.begin(), still_.end());
   stillPairs_.clear();
   Sweep(boxes, still_, stillPairs_);
   SortPairs(stillPairs_);
@@ -185,7 +163,6 @@ void SweepBroadPhase::Regroup(std::span<const Aabb> boxes) {
     return bandA != bandB ? bandA < bandB : a.lo < b.lo;
   });
   FindBands();
-  StartNearRunsAgain();
   fullSort_ = true;
 }
 
@@ -243,49 +220,27 @@ void SweepBroadPhase::Sweep(std::span<const Aabb> boxes, const std::vector<Entry
   }
 }
 
-// Each moving box keeps the still boxes that meet a fattened copy of it, and while it stays inside
-// that copy only those can meet it: so a box that turns or sways on the spot, as most moving boxes
-// do, is tested against its few neighbours without passing over the still set at all.
-void SweepBroadPhase::NearStill(std::span<const Aabb> boxes, std::vector<ColliderPair>& out) {
-  near_.resize(boxes.size());
-  if (nearStill_.size() > kNearRunsPerLive * nearLive_ + kNearSlack) StartNearRunsAgain();
-  for (const Entry& m : moving_) {
-    Near& near = near_[m.index];
-    const Aabb& box = boxes[m.index];
-    if (near.stamp != nearStamp_ || !Within(box, near.fat)) Gather(boxes, box, near);
-    for (uint32_t k = near.from; k < near.from + near.count; ++k) {
-      const uint32_t s = nearStill_[k];
-      if (Overlaps(box, boxes[s])) out.emplace_back(std::min(m.index, s), std::max(m.index, s));
+// Walks the still set and the moving set side by side in order of low end, as one sweep over both
+// would, but testing only pairs across the two sets: the box met first is tested against the run of
+// the other set that starts within its high end. Each box is passed once, which beats the bands
+// when there are few still boxes for each moving one.
+void SweepBroadPhase::AlongsideStill(std::span<const Aabb> boxes, std::vector<ColliderPair>& out) const {
+  const auto test = [&](uint32_t a, uint32_t b) {
+    if (Overlaps(boxes[a], boxes[b])) out.emplace_back(std::min(a, b), std::max(a, b));
+  };
+  const size_t movingEnd = moving_.size();
+  const size_t stillEnd = stillByLo_.size();
+  size_t m = 0;
+  size_t s = 0;
+  while (m < movingEnd && s < stillEnd) {
+    if (moving_[m].lo <= stillByLo_[s].lo) {
+      const Entry& a = moving_[m++];
+      for (size_t j = s; j < stillEnd && stillByLo_[j].lo <= a.hi; ++j) test(a.index, stillByLo_[j].index);
+    } else {
+      const Entry& a = stillByLo_[s++];
+      for (size_t j = m; j < movingEnd && moving_[j].lo <= a.hi; ++j) test(a.index, moving_[j].index);
     }
   }
-}
-
-// Drops every box's run of still neighbours, for each to gather again when next asked.
-void SweepBroadPhase::StartNearRunsAgain() {
-  nearStill_.clear();
-  nearLive_ = 0;
-  ++nearStamp_;
-}
-
-// Writes a new run of the still boxes that meet the fattened box, found band by band as
-// AgainstStill finds them.
-void SweepBroadPhase::Gather(std::span<const Aabb> boxes, const Aabb& box, Near& near) {
-  if (near.stamp == nearStamp_) nearLive_ -= near.count;
-  near.fat = Fattened(box);
-  near.from = static_cast<uint32_t>(nearStill_.size());
-  near.stamp = nearStamp_;
-  const float lo = std::isnan(near.fat.min[axis_]) ? kInf : near.fat.min[axis_];
-  const float hi = near.fat.max[axis_];
-  for (const Band& band : bands_) {
-    const bool wild = BandOf(still_[band.begin]) == kWildBand;
-    if (!wild && (lo > band.top || hi < still_[band.begin].lo)) continue;
-    const size_t from = wild ? band.begin : FirstFrom(band.begin, band.end, lo - band.reach);
-    for (size_t j = from; j < band.end && still_[j].lo <= hi; ++j) {
-      if (Overlaps(near.fat, boxes[still_[j].index])) nearStill_.push_back(still_[j].index);
-    }
-  }
-  near.count = static_cast<uint32_t>(nearStill_.size()) - near.from;
-  nearLive_ += near.count;
 }
 
 // Walks each band once beside the moving set, both sorted by lo. The boxes of a band that can reach

@@ -17,10 +17,9 @@ using ColliderPair = std::pair<uint32_t, uint32_t>;
 // only the moving boxes, among themselves and against the still set, so a call costs about what
 // moves. The still set is kept in bands of boxes of about the same length along the axis, so a
 // search in each band looks back only as far as its longest box reaches; when there are few still
-// boxes for each moving one, each moving box is tested against the still boxes it found near it
-// instead, found again once it leaves their neighbourhood. A still box that moves takes the still
-// set apart, to be made again. The moving set's order is kept between calls and repaired by
-// insertion sort. After the box count has peaked it allocates nothing.
+// boxes for each moving one, the two sets are walked side by side instead. A still box that moves
+// takes the still set apart, to be made again. The moving set's order is kept between calls and
+// repaired by insertion sort. After the box count has peaked it allocates nothing.
 class SweepBroadPhase {
  public:
   // Clears `out`, then fills it with every pair whose boxes overlap (touching counts), sorted
@@ -51,15 +50,7 @@ class SweepBroadPhase {
   void SortMoving();
   bool InsertionSort(size_t maxMoves);
   static void Sweep(std::span<const Aabb> boxes, const std::vector<Entry>& entries, std::vector<ColliderPair>& out);
-  struct Near {
-    Aabb fat;
-    uint32_t from = 0;  // its run in nearStill_
-    uint32_t count = 0;
-    uint32_t stamp = 0;  // the run stands while this is nearStamp_
-  };
-  void NearStill(std::span<const Aabb> boxes, std::vector<ColliderPair>& out);
-  void StartNearRunsAgain();
-  void Gather(std::span<const Aabb> boxes, const Aabb& box, Near& near);
+  void AlongsideStill(std::span<const Aabb> boxes, std::vector<ColliderPair>& out) const;
   void AgainstStill(std::span<const Aabb> boxes, std::vector<ColliderPair>& out) const;
   size_t FirstFrom(size_t from, size_t end, float value) const;
   void SortPairs(std::vector<ColliderPair>& pairs);
@@ -74,17 +65,14 @@ class SweepBroadPhase {
     float reach;  // the longest box in it
     float top;    // the highest high end in it
   };
-  std::vector<Entry> still_;  // sorted by band, then by lo
+  std::vector<Entry> still_;      // sorted by band, then by lo
+  std::vector<Entry> stillByLo_;  // the same boxes sorted by lo alone
   std::vector<Band> bands_;
   std::vector<ColliderPair> stillPairs_;  // sorted
   std::vector<Entry> moving_;             // kept sorted by lo between calls
   std::vector<uint32_t> bucketStarts_;
   std::vector<uint32_t> newIndex_;  // Compact's numbering
   std::vector<ColliderPair> scratch_;
-  std::vector<Near> near_;           // for each box, while it moves
-  std::vector<uint32_t> nearStill_;  // runs of still boxes near a moving one
-  size_t nearLive_ = 0;              // the length of the runs in use
-  uint32_t nearStamp_ = 1;
   int axis_ = 0;
   unsigned callsSinceAxisCheck_ = 0;
   bool fullSort_ = true;  // set when the moving set's old order says nothing
