@@ -68,23 +68,25 @@ void GameManager::OnFirstFrame() {
 }
 
 void GameManager::OnFrame() {
-  ShowLabels();
-  CheckpointInvincibility* flag = cpi.get();
+  CheckpointInvincibility* flag = ShowLabels();
   if (!flag) return;
   // The meter drains by the physics step length once per rendered frame, not by the frame time.
   StepMeter(*flag, engine().time().physicsStep(), [] { AudioManager::instance->Play("InvincibilitySFX"); });
 }
 
-void GameManager::ShowLabels() {
+CheckpointInvincibility* GameManager::ShowLabels() {
   const PreferenceStore& prefs = engine().prefs();
   const int32_t current = currentIndex_.Read(prefs);
   CurrentBuildIndex->ShowNumber(current);
   highestBuildIndex->ShowNumber(highestIndex_.Read(prefs));
   CurrentLevelText->ShowNumber(current, "LEVEL ");
-  if (cpi.IsMissing() && current != 25) {
+  CheckpointInvincibility* flag = cpi.get();
+  if (!flag && current != 25) {
     SceneObject* ball = engine().FindWithTag("Player");
-    cpi = ball ? ball->Find<CheckpointInvincibility>() : nullptr;
+    flag = ball ? ball->Find<CheckpointInvincibility>() : nullptr;
+    cpi = flag;
   }
+  return flag;
 }
 
 void GameManager::UpdateSkinIndex() { engine().prefs().SetInt(keys::SelectedSkinIndex, SelectedSkinIndex); }

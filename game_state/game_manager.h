@@ -52,7 +52,8 @@ class GameManager : public Component, public InvincibilityMeter {
   void OnSceneLoaded();
   void FindBall();
   void HighestLevel();
-  void ShowLabels();
+  // Also looks the ball's invincibility up again while it is missing, and returns it.
+  CheckpointInvincibility* ShowLabels();
 
   Signal<const SceneInfo&, LoadMode>::Token sceneLoadedToken_ = 0;
   WatchedInt currentIndex_{keys::CurrentIndex};

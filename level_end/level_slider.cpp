@@ -41,7 +41,8 @@ void LevelSlider::OnFrame() {
   if (!ball) return;
   if (ball->distanceTravelled >= kShownFrom) {
     // Every frame: a tween that is running or done stays as it is.
-    TweenSystem& tweens = engine().Service<TweenSystem>();
+    if (!tweens_) tweens_ = &engine().Service<TweenSystem>();
+    TweenSystem& tweens = *tweens_;
     tweens.PlayById("LPB1");
     if (SceneObject* panel = Canvas.get()) panel->SetActive(true);
     tweens.PlayById("KPB1");

@@ -8,6 +8,7 @@ namespace rp {
 
 class BallController;
 class KeyPickupController;
+class TweenSystem;
 
 // Two progress bars on one scale: how far the ball and the level's key have come along the
 // track. The panel stays hidden until the ball has travelled 5 units; the key's bar goes for good
@@ -29,6 +30,8 @@ class LevelSlider : public Component {
  private:
   void ReportBadSetUp();
   void ShowKeyProgress();
+
+  TweenSystem* tweens_ = nullptr;  // the engine's, once first needed
 };
 
 }  // namespace rp

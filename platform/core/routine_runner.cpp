@@ -1,6 +1,7 @@
 #include "platform/core/routine_runner.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rp {
 
@@ -32,13 +33,21 @@ void RoutineRunner::Resume(size_t index, double now) {
     Finish(after);
     return;
   }
-  after.wait = promise.wait;
+  SetWait(after, promise.wait);
   if (after.wait == Routine::Wait::Seconds) after.wakeAt = now + promise.seconds;
+}
+
+void RoutineRunner::SetWait(Entry& entry, Routine::Wait wait) {
+  endOfFrameWaits_ -= entry.wait == Routine::Wait::EndOfFrame;
+  entry.wait = wait;
+  endOfFrameWaits_ += wait == Routine::Wait::EndOfFrame;
 }
 
 void RoutineRunner::Finish(Entry& entry) {
   if (entry.coroutine) entry.coroutine.destroy();
   entry.coroutine = {};
+  SetWait(entry, Routine::Wait::None);
+  finished_ = true;
 }
 
 void RoutineRunner::ResumeWhere(double now, bool endOfFrame) {
@@ -57,7 +66,10 @@ void RoutineRunner::ResumeWhere(double now, bool endOfFrame) {
 }
 
 void RoutineRunner::ResumeFrameWaits(double now) { ResumeWhere(now, false); }
-void RoutineRunner::ResumeEndOfFrame(double now) { ResumeWhere(now, true); }
+// Most frames have no routine waiting for their end.
+void RoutineRunner::ResumeEndOfFrame(double now) {
+  if (endOfFrameWaits_ > 0) ResumeWhere(now, true);
+}
 
 void RoutineRunner::StopOwnedBy(Handle owner) {
   for (Entry& entry : entries_) {
@@ -87,7 +99,7 @@ size_t RoutineRunner::ActiveCount() const {
 }
 
 void RoutineRunner::Compact() {
-  if (depth_ > 0) return;
+  if (depth_ > 0 || !std::exchange(finished_, false)) return;
   std::erase_if(entries_, [](const Entry& e) { return !e.coroutine; });
 }
 

@@ -42,6 +42,7 @@ class RoutineRunner {
 
   void Resume(size_t index, double now);
   void Finish(Entry& entry);
+  void SetWait(Entry& entry, Routine::Wait wait);
   void ResumeWhere(double now, bool endOfFrame);
   void Compact();
 
@@ -49,6 +50,8 @@ class RoutineRunner {
   ErrorReport report_;
   std::vector<Entry> entries_;
   int depth_ = 0;
+  size_t endOfFrameWaits_ = 0;  // entries waiting for the end of the frame
+  bool finished_ = false;       // some entry has ended since the last compaction
 };
 
 }  // namespace rp

@@ -1,6 +1,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 #include "platform/core/engine.h"
@@ -155,8 +156,7 @@ void World::RefreshActivation(SceneObject& object) {
 void World::Enable(Component& c) {
   if (c.live_ || !c.enabled_ || !c.created_ || !c.object_->activeInHierarchy_) return;
   c.live_ = true;
-  if (!c.noFrameHook_) Join(frameHooks_, c);
-  if (!c.noPhysicsHook_) Join(physicsHooks_, c);
+  if (c.started_) JoinHookLists(c);
   if (!c.started_ && !c.queuedFirstFrame_) {
     c.queuedFirstFrame_ = true;
     waitingFirstFrame_.push_back(c.handle_);
@@ -206,6 +206,7 @@ void World::Remove(SceneObject& object) {
 
 void World::RemoveAfter(SceneObject& object, float seconds) {
   delayedRemovals_.push_back({object.handle_, Now() + seconds});
+  firstDelayedAt_ = std::min(firstDelayedAt_, delayedRemovals_.back().at);
 }
 
 void World::MarkSurvivesLoads(SceneObject& object) {
@@ -251,6 +252,13 @@ void World::Join(HookList& list, Component& c) {
   list.entries.insert(it, {c.attachOrder_, &c});
 }
 
+// A component is in the lists while it is live and has had its first frame, so the walks need not
+// ask which have.
+void World::JoinHookLists(Component& c) {
+  if (!c.noFrameHook_) Join(frameHooks_, c);
+  if (!c.noPhysicsHook_) Join(physicsHooks_, c);
+}
+
 void World::Leave(HookList& list, const Component& c) {
   auto it = FirstAfter(list.entries, c.attachOrder_ - 1);
   if (it == list.entries.end() || it->component != &c) return;
@@ -270,22 +278,31 @@ void World::CloseHoles(HookList& list) {
 // as the walk goes: after each call the walk goes on from the next creation order still in the
 // list, so one switched on ahead of it runs this frame and one switched off does not. A component
 // found to have no hook of its own leaves the list for good.
+// While the list stays as it was, the walk keeps its place and its end (every entry was attached
+// before the stage) without looking them up again.
 template <class Call>
 void World::RunHooks(HookList& list, bool Component::*noHook, Hook hook, Call call) {
   CloseHoles(list);
   const uint64_t last = attachCount_;
+  const HookEntry* entries = list.entries.data();
+  size_t end = list.entries.size();
   size_t i = 0;
-  while (i < list.entries.size() && list.entries[i].order <= last) {
-    Component* c = list.entries[i].component;
-    if (!c || !c->started_) {
+  while (i < end) {
+    Component* c = entries[i].component;
+    if (!c) {
       ++i;
       continue;
     }
     const uint64_t changes = list.changes;
     Guard(*c, hook, [&] { call(*c); });
     if (c->*noHook) Leave(list, *c);
-    i = list.changes == changes ? i + 1
-                                : static_cast<size_t>(FirstAfter(list.entries, c->attachOrder_) - list.entries.begin());
+    if (list.changes == changes) {
+      ++i;
+      continue;
+    }
+    entries = list.entries.data();
+    end = static_cast<size_t>(FirstAfter(list.entries, last) - list.entries.begin());
+    i = static_cast<size_t>(FirstAfter(list.entries, c->attachOrder_) - list.entries.begin());
   }
 }
 
@@ -312,6 +329,7 @@ void World::RunFirstFrames() {
     Component* c = componentSlots_.Get(h);
     if (!c || c->started_ || !c->live_) continue;
     c->started_ = true;
+    JoinHookLists(*c);
     Guard(*c, Hook::FirstFrame, [&] { c->OnFirstFrame(); });
   }
 }
@@ -379,6 +397,24 @@ void World::KeepSpare(std::unique_ptr<SceneObject> object) {
   copyStore_.KeepObject(place, std::move(object));
 }
 
+// One pass, in the order asked: due entries are requested, and they and those whose object went
+// leave. A frame before the first is due passes them by.
+void World::RequestDueRemovals() {
+  const double now = Now();
+  if (now < firstDelayedAt_) return;
+  firstDelayedAt_ = std::numeric_limits<double>::infinity();
+  size_t kept = 0;
+  for (const DelayedRemoval& delayed : delayedRemovals_) {
+    SceneObject* o = ObjectAt(delayed.object);
+    if (o && now >= delayed.at) Remove(*o);
+    if (o && now < delayed.at) {
+      delayedRemovals_[kept++] = delayed;
+      firstDelayedAt_ = std::min(firstDelayedAt_, delayed.at);
+    }
+  }
+  delayedRemovals_.erase(delayedRemovals_.begin() + static_cast<std::ptrdiff_t>(kept), delayedRemovals_.end());
+}
+
 // Hooks run here may add components or objects, or ask for more removals: lists are walked by
 // index, and the tree is collected again before it is freed, so what they add goes with it.
 void World::DestroyNow(SceneObject& root) {
@@ -410,15 +446,7 @@ void World::DestroyNow(SceneObject& root) {
 }
 
 void World::FlushRemovals() {
-  const double now = Now();
-  // One pass, in the order asked: due entries are requested, and they and those whose object went leave.
-  size_t kept = 0;
-  for (const DelayedRemoval& delayed : delayedRemovals_) {
-    SceneObject* o = ObjectAt(delayed.object);
-    if (o && now >= delayed.at) Remove(*o);
-    if (o && now < delayed.at) delayedRemovals_[kept++] = delayed;
-  }
-  delayedRemovals_.erase(delayedRemovals_.begin() + static_cast<std::ptrdiff_t>(kept), delayedRemovals_.end());
+  if (!delayedRemovals_.empty()) RequestDueRemovals();
   while (!removals_.empty()) {
     std::vector<Handle>& batch = removalBatch_;
     batch.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -147,14 +148,16 @@ class World {
   void Enable(Component& c);
   void Disable(Component& c);
   void DestroyNow(SceneObject& root);
+  void RequestDueRemovals();
   void DiscardHeld();
   void DropDeadEntries();
   void NoteDead(const SceneObject& o);
   SceneObject& BuildCopy(const ObjectTemplate& source);
   void KeepForNextCopy(const SceneObject& root, const std::vector<SceneObject*>& tree);
   void KeepSpare(std::unique_ptr<SceneObject> object);
-  // The live components that may have a frame or physics hook, by creation order. Leaving leaves a
-  // hole (a null) that the next walk closes, so taking down a whole scene stays linear.
+  // The live components past their first frame that may have a frame or physics hook, by creation
+  // order. Leaving leaves a hole (a null) that the next walk closes, so taking down a whole scene
+  // stays linear.
   struct HookEntry {
     uint64_t order;
     Component* component;
@@ -166,6 +169,7 @@ class World {
   };
   static std::vector<HookEntry>::iterator FirstAfter(std::vector<HookEntry>& entries, uint64_t order);
   static void Join(HookList& list, Component& c);
+  void JoinHookLists(Component& c);
   static void Leave(HookList& list, const Component& c);
   static void CloseHoles(HookList& list);
   template <class Call>
@@ -202,6 +206,7 @@ class World {
   std::vector<Handle> removalBatch_;
   std::vector<SceneObject*> doomed_;
   std::vector<DelayedRemoval> delayedRemovals_;
+  double firstDelayedAt_ = std::numeric_limits<double>::infinity();  // the earliest of them, or before it
   CopyStore copyStore_;
   ScratchLists<SceneObject*> objectLists_;  // for the calls that wake objects
 };

@@ -1,6 +1,8 @@
 #include "platform/pool/object_pool.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace rp {
 namespace {
@@ -54,6 +56,12 @@ void ObjectPool::DespawnAfter(SceneObject& object, float seconds) {
   const int copy = FindCopy(object);
   if (copy < 0) return ReportStranger(object);
   pending_.push_back({static_cast<uint32_t>(copy), copies_[copy].serial, engine_.time().time() + seconds});
+  NotePending(pending_.back().at);
+}
+
+// A time that is not a number is due at once, as the walk finds it.
+void ObjectPool::NotePending(double at) {
+  firstPendingAt_ = std::isnan(at) ? -std::numeric_limits<double>::infinity() : std::min(firstPendingAt_, at);
 }
 
 void ObjectPool::Prewarm(const ObjectTemplate& source, int count) {
@@ -81,11 +89,18 @@ bool ObjectPool::IsOut(const SceneObject& object) const {
   return copy >= 0 && copies_[copy].out;
 }
 
+// A frame before the first take-back is due passes the list by.
 void ObjectPool::Step() {
   const double now = engine_.time().time();
+  if (pending_.empty() || now < firstPendingAt_) return;
+  firstPendingAt_ = std::numeric_limits<double>::infinity();
   // Index loop: a copy's OnDisabled may spawn or schedule more.
   for (size_t i = 0; i < pending_.size(); ++i) {
-    if (pending_[i].copy == kNone || pending_[i].at > now) continue;
+    if (pending_[i].copy == kNone) continue;
+    if (pending_[i].at > now) {
+      NotePending(pending_[i].at);
+      continue;
+    }
     const Pending due = pending_[i];
     pending_[i].copy = kNone;
     if (copies_[due.copy].serial == due.serial) TakeBack(due.copy);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -62,11 +63,13 @@ class ObjectPool : public EngineService {
   int FindCopy(const SceneObject& object) const;
   void TakeBack(uint32_t copy);
   void ReportStranger(const SceneObject& object) const;
+  void NotePending(double at);
 
   Engine& engine_;
   std::vector<Stock> stocks_;
   std::vector<Copy> copies_;
   std::vector<Pending> pending_;
+  double firstPendingAt_ = std::numeric_limits<double>::infinity();  // the earliest of them, or before it
 };
 
 }  // namespace rp

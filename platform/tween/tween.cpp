@@ -47,4 +47,6 @@ void Tween::OnEnabled() { engine().Service<TweenSystem>().Add(*this); }
 
 void Tween::OnDisabled() { engine().Service<TweenSystem>().Drop(*this); }
 
+void Tween::OnFieldsChanged() { engine().Service<TweenSystem>().Renamed(); }
+
 }  // namespace rp

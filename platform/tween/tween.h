@@ -44,6 +44,7 @@ class Tween : public Component {
   void OnCreated() override;
   void OnEnabled() override;
   void OnDisabled() override;
+  void OnFieldsChanged() override;
 
   static void Describe(Describer<Tween>& d) {
     d.Doc("A tween played by id: moves or scales its target to a value over a duration in game time.")

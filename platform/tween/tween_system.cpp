@@ -31,12 +31,15 @@ void Write(SceneObject& target, TweenProperty property, glm::vec3 value) {
 
 TweenSystem::TweenSystem(Engine& engine) : engine_(engine) {
   tweens_.reserve(kReservedTweens);
+  played_.reserve(kReservedTweens);
   runs_.reserve(kReservedRuns);
 }
 
 void TweenSystem::Add(Tween& tween) {
   tweens_.push_back(&tween);
-  readyTweens_ += tween.state_ == Tween::State::Ready;
+  if (tween.state_ != Tween::State::Ready) return;
+  ++readyTweens_;
+  playedIds_ = 0;
 }
 
 void TweenSystem::Drop(Tween& tween) {
@@ -47,11 +50,31 @@ void TweenSystem::Drop(Tween& tween) {
 }
 
 void TweenSystem::PlayById(std::string_view id) {
-  for (size_t i = 0; readyTweens_ > 0 && i < tweens_.size(); ++i) {
-    Tween& tween = *tweens_[i];
-    if (tween.state_ == Tween::State::Ready && tween.id == id) Start(tween);
+  if (readyTweens_ > 0 && !AllStarted(id)) {
+    for (size_t i = 0; readyTweens_ > 0 && i < tweens_.size(); ++i) {
+      Tween& tween = *tweens_[i];
+      if (tween.state_ == Tween::State::Ready && tween.id == id) Start(tween);
+    }
+    NoteAllStarted(id);
   }
   played.Raise(id);
+}
+
+// Ids are a few characters long and mostly differ in their first: compared in place.
+bool TweenSystem::AllStarted(std::string_view id) const {
+  for (size_t i = 0; i < playedIds_; ++i) {
+    const std::string& played = played_[i];
+    if (played.size() != id.size()) continue;
+    size_t at = 0;
+    while (at < id.size() && played[at] == id[at]) ++at;
+    if (at == id.size()) return true;
+  }
+  return false;
+}
+
+void TweenSystem::NoteAllStarted(std::string_view id) {
+  if (playedIds_ == played_.size()) played_.emplace_back();
+  played_[playedIds_++].assign(id);
 }
 
 void TweenSystem::Start(Tween& tween) {
@@ -100,9 +123,12 @@ void TweenSystem::Step() {
   const double now = engine_.time().time();
   const long frame = engine_.time().frameCount();
   advancing_ = true;
-  // By index: a completion may start new moves and so grow the slots.
-  for (size_t i = 0; i < runs_.size(); ++i) {
+  // By index: a completion may start new moves and so grow the slots. The walk ends once it has
+  // passed every live run: after a burst of coin flights most slots lie free at the end.
+  size_t passed = 0;
+  for (size_t i = 0; i < runs_.size() && passed < liveRuns_; ++i) {
     if (runs_[i].live && runs_[i].heldUntilFrame <= frame) Advance(i, now);
+    passed += runs_[i].live;
   }
   advancing_ = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,8 @@ class TweenSystem : public EngineService {
   // Tweens are kept here while they are active and enabled; they add and drop themselves.
   void Add(Tween& tween);
   void Drop(Tween& tween);
+  // A tween's id was changed from outside: ids played before may name it now.
+  void Renamed() { playedIds_ = 0; }
 
  private:
   struct Run {
@@ -56,6 +59,8 @@ class TweenSystem : public EngineService {
   };
 
   void Start(Tween& tween);
+  bool AllStarted(std::string_view id) const;
+  void NoteAllStarted(std::string_view id);
   Run& FreeRun();
   void Advance(size_t index, double now);
   void Complete(size_t index, SceneObject& target);
@@ -64,6 +69,10 @@ class TweenSystem : public EngineService {
   Engine& engine_;
   std::vector<Tween*> tweens_;
   size_t readyTweens_ = 0;  // of tweens_ not played yet: the ids are compared only while there are any
+  // Ids played since a tween not played yet was last added: none of theirs is left to start, so
+  // playing one again (the level's bars do, every frame) searches nothing. Slots are reused.
+  std::vector<std::string> played_;
+  size_t playedIds_ = 0;
   std::vector<Run> runs_;
   size_t liveRuns_ = 0;  // a frame with none passes the slots by
   bool advancing_ = false;

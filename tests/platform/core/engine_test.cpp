@@ -115,6 +115,47 @@ TEST(EngineLifecycle, AComponentSwitchedDuringTheFrameStageRunsWhenTheWalkReache
   }
 }
 
+// Switches itself in its own first frame, and counts its hooks.
+class FirstFrameSwitcher : public Component {
+ public:
+  std::vector<bool> states;
+  int firsts = 0, frames = 0, steps = 0;
+  void OnFirstFrame() override {
+    ++firsts;
+    for (bool on : states) SetEnabled(on);
+  }
+  void OnFrame() override { ++frames; }
+  void OnPhysicsStep() override { ++steps; }
+};
+
+TEST(EngineLifecycle, AComponentSwitchedInItsFirstFrameGetsFrameAndPhysicsHooksAsItEndsUp) {
+  struct Case {
+    const char* what;
+    std::vector<bool> states;
+    int frames, steps;  // after the frame of its first frame and one more
+  };
+  const Case cases[] = {
+      {"left on", {}, 2, 1},
+      {"switched off", {false}, 0, 0},
+      {"off and on again", {false, true}, 2, 1},
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    engine.time().SetPhysicsStep(0.25f);
+    auto& switcher = engine.CreateObject("s").AddComponent<FirstFrameSwitcher>();
+    switcher.states = c.states;
+    engine.RunFrame(0.0f);   // no step; the first frame, then the frame hooks
+    engine.RunFrame(0.25f);  // one step
+    EXPECT_EQ(switcher.frames, c.frames) << c.what;
+    EXPECT_EQ(switcher.steps, c.steps) << c.what;
+    switcher.SetEnabled(true);
+    engine.RunFrame(0.25f);
+    EXPECT_EQ(switcher.frames, c.frames + 1) << c.what << ", once on";
+    EXPECT_EQ(switcher.steps, c.steps + 1) << c.what << ", once on";
+    EXPECT_EQ(switcher.firsts, 1) << c.what;
+  }
+}
+
 TEST(EngineLifecycle, RemovalWaitsForTheEndOfTheFrameAndHandlesThenReadMissing) {
   Engine engine;
   std::vector<std::string> journal;
@@ -143,6 +184,30 @@ TEST(EngineLifecycle, DelayedRemovalCountsGameTime) {
   engine.time().SetTimeScale(1.0f);
   engine.RunFrame(kFrame);
   EXPECT_TRUE(ref.IsMissing());
+}
+
+TEST(EngineLifecycle, DelayedRemovalsAskedInAnyOrderEachGoAtTheirOwnTime) {
+  Engine engine;
+  struct Case {
+    const char* name;
+    float seconds;
+    int goneAfterFrames;  // at 60 frames a second
+  };
+  // Times between frames, so float rounding cannot move them.
+  const Case cases[] = {{"late", 1.01f, 61}, {"early", 0.26f, 16}, {"middle", 0.51f, 31}, {"now", 0.0f, 1}};
+  std::vector<ObjectRef> refs;
+  for (const Case& c : cases) {
+    refs.emplace_back(engine.CreateObject(c.name));
+    engine.RemoveAfter(*refs.back(), c.seconds);
+  }
+  for (int frame = 1; frame <= 62; ++frame) {
+    engine.RunFrame(kFrame);
+    if (frame == 20) engine.RemoveAfter(*refs[0], 0.11f);  // asked again, sooner than the others left
+    for (size_t i = 0; i < refs.size(); ++i) {
+      const int goneAfter = i == 0 ? 27 : cases[i].goneAfterFrames;
+      EXPECT_EQ(refs[i].IsMissing(), frame >= goneAfter) << cases[i].name << " after frame " << frame;
+    }
+  }
 }
 
 class Dereferencer : public Component {
@@ -212,6 +277,43 @@ TEST(EngineRoutines, WaitsFollowGameTimeAndStopWithTheirComponent) {
   EXPECT_EQ(engine.routines().ActiveCount(), 0u);
   for (int i = 0; i < 60; ++i) engine.RunFrame(kFrame);
   EXPECT_EQ(stopped.steps.size(), 1u);
+}
+
+// Waits for the end of the frame `rounds` times (forever when negative), counting each.
+class EndWaiter : public Component {
+ public:
+  int ends = 0;
+  Routine Run(int rounds) {
+    for (int i = 0; i != rounds; ++i) {
+      co_await EndOfFrame{};
+      ++ends;
+    }
+  }
+};
+
+TEST(EngineRoutines, EndOfFrameWaitsGoOnWhileOthersFinishStopOrSwitchWaits) {
+  Engine engine;
+  auto& forever = engine.CreateObject("forever").AddComponent<EndWaiter>();
+  auto& once = engine.CreateObject("once").AddComponent<EndWaiter>();
+  auto& stopped = engine.CreateObject("stopped").AddComponent<EndWaiter>();
+  auto& waiter = engine.CreateObject("waiter").AddComponent<Waiter>();
+  forever.StartRoutine(forever.Run(-1));
+  once.StartRoutine(once.Run(1));
+  stopped.StartRoutine(stopped.Run(-1));
+  waiter.Begin();
+  engine.RunFrame(kFrame);
+  stopped.SetEnabled(false);
+  for (int i = 0; i < 40; ++i) engine.RunFrame(kFrame);
+  EXPECT_EQ(forever.ends, 41) << "once every frame";
+  EXPECT_EQ(once.ends, 1);
+  EXPECT_EQ(stopped.ends, 1) << "none after its owner was disabled";
+  EXPECT_EQ(waiter.steps.back(), "end of frame") << "a wait in seconds, then one for the end of the frame";
+  EXPECT_EQ(engine.routines().ActiveCount(), 1u);
+
+  once.StartRoutine(once.Run(2));
+  for (int i = 0; i < 3; ++i) engine.RunFrame(kFrame);
+  EXPECT_EQ(once.ends, 3) << "one started later waits as the first did";
+  EXPECT_EQ(forever.ends, 44);
 }
 
 class SelfStopper : public Component {

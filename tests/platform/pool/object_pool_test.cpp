@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/pool/pool_component.h"
 #include "tests/support/built_template.h"
 #include "tests/support/code_scenes.h"
@@ -114,6 +116,27 @@ TEST_F(PoolTest, DelayedTakeBackCountsGameTime) {
   engine.time().SetTimeScale(0.0f);
   Frames(120);
   EXPECT_TRUE(held.activeSelf()) << "a paused game holds the take-back";
+}
+
+TEST_F(PoolTest, DelayedTakeBacksAskedInAnyOrderEachComeAtTheirOwnTime) {
+  struct Case {
+    float seconds;
+    int backAfterFrames;  // at 60 frames a second; the times lie between frames
+  };
+  const Case cases[] = {{1.01f, 61}, {0.26f, 16}, {std::nanf(""), 1}, {0.51f, 31}};
+  std::vector<SceneObject*> copies;
+  for (const Case& c : cases) {
+    copies.push_back(&pool.Spawn(effect, {}, kIdentity));
+    pool.DespawnAfter(*copies.back(), c.seconds);
+  }
+  for (int frame = 1; frame <= 62; ++frame) {
+    Frames(1);
+    for (size_t i = 0; i < copies.size(); ++i) {
+      EXPECT_EQ(copies[i]->activeSelf(), frame < cases[i].backAfterFrames)
+          << cases[i].seconds << " s, after frame " << frame;
+    }
+  }
+  EXPECT_EQ(pool.IdleCount(effect), 4);
 }
 
 TEST_F(PoolTest, AnOldTakeBackLeavesTheNextHandOutOfTheSameCopyAlone) {

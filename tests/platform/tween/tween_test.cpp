@@ -158,6 +158,52 @@ TEST_F(Tweens, PlayingARunningOrFinishedIdAgainChangesNothing) {
   EXPECT_EQ(told, (std::vector<std::string>{"SlideIn", "SlideIn", "SlideIn", "Nobody"}));
 }
 
+// Playing an id again searches only when a tween that could carry it has come since.
+TEST_F(Tweens, AnIdPlayedBeforeStillPlaysTweensEnabledAddedOrRenamedSince) {
+  struct Case {
+    const char* how;
+    void (*arrive)(Tween& tween);  // the tween, with another id and disabled, comes to carry "Show"
+  };
+  const Case cases[] = {
+      {"enabled",
+       [](Tween& t) {
+         t.id = "Show";
+         t.SetEnabled(true);
+       }},
+      {"renamed by a script",
+       [](Tween& t) {
+         t.SetEnabled(true);
+         t.engine().Service<TweenSystem>().PlayById("Show");
+         t.id = "Show";
+         t.OnFieldsChanged();
+       }},
+  };
+  for (const Case& c : cases) {
+    SceneObject& first = engine.CreateObject("First");
+    SceneObject& later = engine.CreateObject("Later");
+    AddTween(first, "Show", {4, 0, 0}, 0.25f);
+    AddTween(first, "Unplayed", {4, 0, 0}, 0.25f);  // keeps the ids compared
+    Tween& arriving = AddTween(later, "Other", {0, 4, 0}, 0.25f);
+    arriving.SetEnabled(false);
+    tweens.PlayById("Show");
+    Frames(1);
+    tweens.PlayById("Show");
+    c.arrive(arriving);
+    tweens.PlayById("Show");
+    EXPECT_EQ(arriving.state(), Tween::State::Running) << c.how;
+    Frames(2);
+    EXPECT_EQ(At(later), glm::vec3(0, 4, 0)) << c.how;
+    SceneObject& added = engine.CreateObject("Added");
+    Tween& addedTween = AddTween(added, "Show", {0, 0, 4}, 0.25f);
+    tweens.PlayById("Show");
+    EXPECT_EQ(addedTween.state(), Tween::State::Running) << "added after " << c.how;
+    engine.Remove(first);
+    engine.Remove(later);
+    engine.Remove(added);
+    Frames(1);
+  }
+}
+
 TEST_F(Tweens, OnlyActiveEnabledTweensArePlayed) {
   SceneObject& panel = engine.CreateObject("Panel");
   SceneObject& bar = engine.CreateObject("Bar", &panel);
@@ -248,6 +294,23 @@ TEST_F(Tweens, MoveToEasesTheWorldPositionAndCompletesOnceOnArrival) {
   tweens.MoveTo(other, {400, 0, 0}, 1.0f, Easing::InQuad);
   Frames(4);
   EXPECT_EQ(At(other), glm::vec3(100, 0, 0)) << "in-quad at half time is a quarter of the way";
+}
+
+TEST_F(Tweens, MovesInLaterSlotsGoOnWhileEarlierOnesFinishAndFreedSlotsAreTakenAgain) {
+  const float durations[] = {0.125f, 0.25f, 0.125f, 1.0f};  // the last in the highest slot
+  std::vector<SceneObject*> movers;
+  for (float duration : durations) {
+    movers.push_back(&engine.CreateObject("Mover"));
+    tweens.MoveTo(*movers.back(), {8, 0, 0}, duration, Easing::Linear);
+  }
+  Frames(2);
+  SceneObject& refill = engine.CreateObject("Refill");
+  tweens.MoveTo(refill, {0, 8, 0}, 0.25f, Easing::Linear);  // takes a freed slot ahead of the long move
+  Frames(2);
+  EXPECT_EQ(At(refill), glm::vec3(0, 8, 0));
+  EXPECT_EQ(At(*movers[3]), glm::vec3(4, 0, 0)) << "half way, with every slot before it free";
+  Frames(4);
+  for (SceneObject* mover : movers) EXPECT_EQ(At(*mover), glm::vec3(8, 0, 0));
 }
 
 TEST_F(Tweens, ACompletionMayStartTheNextMoveAndAFailingOneIsLogged) {
