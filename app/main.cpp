@@ -23,10 +23,10 @@
 
 namespace {
 
-// A game run fills about 1.7 MB of heap before its first frame (level 1 to its main menu), most of
-// it in small blocks: taking the first 1.5 MB of pages in one call costs much less than a page
-// fault each. Past that, pages come one fault at a time as before; the blocks the game asks for,
-// and what it does with them, stay the same.
+// A game run fills 1.4 to 1.7 MB of heap before its first frame (a shipped level to its main
+// menu), most of it in small blocks: taking the first 1.5 MB of pages in one call costs much less
+// than a page fault each. Past that, pages come one fault at a time as before; the blocks the game
+// asks for, and what it does with them, stay the same.
 constexpr size_t kHeapReserve = 1536 * 1024;
 
 void ReserveHeap() {
