@@ -116,13 +116,26 @@ bool TrackCurve::IsClosed() const { return closed_; }
 glm::vec3 TrackCurve::PositionAt(float distance, EndBehaviour end) const {
   if (samples_.empty()) return glm::vec3(0.0f);
   if (samples_.size() == 1) return samples_[0];
-  const Place place = Locate(MapDistance(distance, end));
-  return glm::mix(samples_[place.index], samples_[place.index + 1], place.t);
+  return PositionOf(Locate(MapDistance(distance, end)));
 }
 
 glm::quat TrackCurve::OrientationAt(float distance, EndBehaviour end) const {
   if (rotations_.size() < 2) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  return RotationOf(Locate(MapDistance(distance, end)));
+}
+
+// A second lookup at the same distance lands where the first did, so one serves both.
+TrackCurve::Pose TrackCurve::PoseAt(float distance, EndBehaviour end) const {
+  if (rotations_.size() < 2) return {PositionAt(distance, end), OrientationAt(distance, end)};
   const Place place = Locate(MapDistance(distance, end));
+  return {PositionOf(place), RotationOf(place)};
+}
+
+glm::vec3 TrackCurve::PositionOf(Place place) const {
+  return glm::mix(samples_[place.index], samples_[place.index + 1], place.t);
+}
+
+glm::quat TrackCurve::RotationOf(Place place) const {
   return glm::normalize(glm::slerp(rotations_[place.index], rotations_[place.index + 1], place.t));
 }
 

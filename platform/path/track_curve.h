@@ -33,6 +33,12 @@ class TrackCurve {
   // if it had been facing world +Z. Passing over the vertical, +Y flips to stay on the upper side.
   // Fewer than two distinct points give the identity.
   glm::quat OrientationAt(float distance, EndBehaviour end) const;
+  // Both of the above at one distance, with the place on the curve found once.
+  struct Pose {
+    glm::vec3 position;
+    glm::quat rotation;
+  };
+  Pose PoseAt(float distance, EndBehaviour end) const;
   // Distance along the curve of the nearest point on the baked polyline. Costs one pass over
   // the samples, so call it when the path changes, not every frame.
   float NearestDistance(glm::vec3 worldPosition) const;
@@ -62,6 +68,8 @@ class TrackCurve {
   void BakeRotations();
   float MapDistance(float distance, EndBehaviour end) const;
   Place Locate(float distance) const;
+  glm::vec3 PositionOf(Place place) const;
+  glm::quat RotationOf(Place place) const;
   size_t SampleBefore(float distance) const;
 
   std::vector<glm::vec3> points_;
