@@ -71,6 +71,9 @@ class TrackCurve {
   glm::vec3 PositionOf(Place place) const;
   glm::quat RotationOf(Place place) const;
   size_t SampleBefore(float distance) const;
+  // The sample SampleBefore gives, when it lies within a few samples on from `from`.
+  size_t LookOn(size_t from, float distance) const;
+  static constexpr size_t kNotNear = static_cast<size_t>(-1);
 
   std::vector<glm::vec3> points_;
   std::vector<float> segmentEstimates_;
@@ -79,7 +82,8 @@ class TrackCurve {
   std::vector<Frame> frames_;
   std::vector<glm::quat> rotations_;
   bool closed_ = false;
-  mutable size_t lastIndex_ = 0;  // where the last lookup landed
+  mutable size_t lastPlaces_[2] = {0, 0};  // where the last lookups landed, see SampleBefore
+  mutable size_t olderPlace_ = 0;          // which of the two a search replaces
 };
 
 }  // namespace rp

@@ -301,6 +301,23 @@ TEST(TrackCurveLookup, APoseIsThePositionAndTheOrientationAskedApart) {
   }
 }
 
+// Two riders on one curve, each rolling on from its own place, with jumps between: every answer is
+// what a curve asked nothing before gives.
+TEST(TrackCurveLookup, RidersTakingTurnsOnOneCurveGetWhatAFreshCurveGives) {
+  const TrackCurve shared = Built(Lap(), true);
+  const float length = shared.Length();
+  for (int frame = 0; frame < 120; ++frame) {
+    const float ahead = 0.1f * static_cast<float>(frame);
+    const float behind = length * 0.6f + 0.04f * static_cast<float>(frame);
+    const float jump = frame % 40 == 0 ? length * 0.3f : ahead;
+    for (float d : {ahead, behind, jump}) {
+      const TrackCurve fresh = Built(Lap(), true);
+      EXPECT_EQ(shared.PositionAt(d, EndBehaviour::Loop), fresh.PositionAt(d, EndBehaviour::Loop)) << d;
+      EXPECT_EQ(shared.OrientationAt(d, EndBehaviour::Loop), fresh.OrientationAt(d, EndBehaviour::Loop)) << d;
+    }
+  }
+}
+
 TEST(TrackCurveNearest, RoundTripsDistances) {
   for (bool closed : {false, true}) {
     const TrackCurve curve = Built(closed ? Lap() : Hills(), closed);
