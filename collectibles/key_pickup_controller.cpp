@@ -39,8 +39,10 @@ void KeyPickupController::Ride(const TrackPath& path) {
   const float speed = distanceTravelled < HalfwayDistance ? SpeedBeforeHalfway : SpeedAfterHalfway;
   distanceTravelled += speed * engine().time().deltaTime();
   const EndBehaviour end = path.IsClosed() ? EndBehaviour::Loop : EndBehaviour::Stop;
-  transform().SetPosition(path.PositionAt(distanceTravelled, end));
-  transform().SetRotation(path.OrientationAt(distanceTravelled, end));
+  const TrackCurve::Pose pose = path.PoseAt(distanceTravelled, end);
+  Transform& t = transform();
+  t.SetPosition(pose.position);
+  t.SetRotation(pose.rotation);
 }
 
 // Exactly at the gate the collider keeps whatever state it had.

@@ -21,15 +21,13 @@ void BallShadow::OnFrame() {
   }
 }
 
+// Writing the place the discs already hold changes nothing, so they are placed every frame; that
+// asks for no world matrix of the discs or of this object, only for the ball's.
 void BallShadow::Follow(SceneObject& discs) {
   const Transform& t = transform();
   Transform& d = discs.transform();
-  const uint64_t version = t.WorldVersion();
-  if (version == followedVersion_ && d.WorldVersion() == placedVersion_) return;
   d.SetPosition(t.position());
   d.SetRotation(t.rotation());
-  followedVersion_ = version;
-  placedVersion_ = d.WorldVersion();
 }
 
 void BallShadow::OnRemoved() {

@@ -31,10 +31,6 @@ class BallShadow : public Component {
   ObjectRef discs_;
   Ref<SphereCollider> body_;                  // the ball's, found once
   std::vector<Ref<MeshRenderer>> renderers_;  // the discs', found once
-  // The world versions of this object and of the discs when the discs were last placed: while the
-  // ball stands still and nothing else moved the discs, there is nothing to do.
-  uint64_t followedVersion_ = 0;
-  uint64_t placedVersion_ = 0;
 };
 
 }  // namespace rp

@@ -53,8 +53,9 @@ void BallController::Move() {
   Transform& t = transform();
   if (isMoving) {
     distanceTravelled += speed * engine().time().deltaTime();
-    t.SetPosition(path->PositionAt(distanceTravelled, end));
-    t.SetRotation(path->OrientationAt(distanceTravelled, end));
+    const TrackCurve::Pose pose = path->PoseAt(distanceTravelled, end);
+    t.SetPosition(pose.position);
+    t.SetRotation(pose.rotation);
     return;
   }
   if (StillPosed(*path, end)) return;

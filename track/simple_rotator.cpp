@@ -10,12 +10,12 @@ void SimpleRotator::OnFrame() {
   const float degrees = speed * engine().time().deltaTime();
   if (!SameBits(degrees, stepDegrees_)) {
     stepDegrees_ = degrees;
-    step_ = glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
+    step_ = QuatProduct(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
   }
   Transform& t = transform();
   const Transform* parent = t.parent();
   if (!parent) {
-    t.SetLocalRotation(glm::normalize(step_ * t.localRotation()));
+    t.SetLocalRotation(step_.Normalized(t.localRotation()));
     return;
   }
   const glm::quat parentRotation = parent->rotation();
@@ -23,7 +23,7 @@ void SimpleRotator::OnFrame() {
     parentRotation_ = parentRotation;
     parentInverse_ = glm::inverse(parentRotation);
   }
-  t.SetLocalRotation(parentInverse_ * glm::normalize(step_ * (parentRotation * t.localRotation())));
+  t.SetLocalRotation(parentInverse_ * step_.Normalized(parentRotation * t.localRotation()));
 }
 
 }  // namespace rp

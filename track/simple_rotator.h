@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/engine.h"
+#include "platform/core/quat_product.h"
 #include "platform/scene_io/field_codecs.h"
 
 namespace rp {
@@ -21,7 +22,7 @@ class SimpleRotator : public Component {
   // The turn of one frame, made again only when speed times frame time changes (the frame time is
   // the same from frame to frame, so the sine and cosine are not taken every frame).
   float stepDegrees_ = 0.0f;
-  glm::quat step_{1.0f, 0.0f, 0.0f, 0.0f};
+  QuatProduct step_{glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
   // The inverse of the parent's world rotation, kept while the parent does not turn.
   glm::quat parentRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::quat parentInverse_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -29,8 +29,6 @@ RoutineFramePool* FramePoolOf(const Component& owner) {
   return engine ? &engine->routines().framePool() : nullptr;
 }
 
-Transform& Component::transform() const { return object_->transform(); }
-Engine& Component::engine() const { return object_->engine(); }
 World& Component::world() const { return object_->world(); }
 
 bool Component::IsActiveAndEnabled() const { return live_; }

@@ -44,8 +44,9 @@ class Component {
   virtual ~Component() = default;
 
   SceneObject& object() const { return *object_; }
-  Transform& transform() const;
-  Engine& engine() const;
+  // Inline (defined with SceneObject and World): frame hooks ask for them every frame.
+  inline Transform& transform() const;
+  inline Engine& engine() const;
   World& world() const;
   Handle handle() const { return handle_; }
   // Components attached earlier in the same world have smaller numbers.

@@ -94,6 +94,8 @@ class SceneObject {
   uint32_t sparePlace_ = 0;  // where the world keeps its storage once it is removed; 0: nowhere
 };
 
+inline Transform& Component::transform() const { return object_->transform(); }
+
 // A reference to a scene object that reads as missing once the object is removed.
 class ObjectRef {
  public:

@@ -9,11 +9,13 @@ namespace {
 uint64_t lastVersion = 0;  // shared by every transform, so a version is never handed out twice
 
 // Translation times rotation times scale, written out: the same numbers as multiplying the three
-// matrices, without the two full products.
-glm::mat4 LocalMatrix(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
+// matrices, without the two full products, and straight into the matrix kept.
+void MakeLocalMatrix(glm::mat4& out, const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
   const glm::mat3 turn = glm::mat3_cast(rotation);
-  return {glm::vec4(turn[0] * scale.x, 0.0f), glm::vec4(turn[1] * scale.y, 0.0f), glm::vec4(turn[2] * scale.z, 0.0f),
-          glm::vec4(position, 1.0f)};
+  out[0] = glm::vec4(turn[0] * scale.x, 0.0f);
+  out[1] = glm::vec4(turn[1] * scale.y, 0.0f);
+  out[2] = glm::vec4(turn[2] * scale.z, 0.0f);
+  out[3] = glm::vec4(position, 1.0f);
 }
 
 // Both are affine (their last row is 0, 0, 0, 1), so the product leaves out the terms that row
@@ -38,27 +40,19 @@ void Transform::MarkStale() {
 void Transform::Remake() const {
   if (parent_) {
     if (localStale_) {
-      local_ = LocalMatrix(localPosition_, localRotation_, localScale_);
+      MakeLocalMatrix(local_, localPosition_, localRotation_, localScale_);
       localStale_ = false;
     }
     world_ = AffineProduct(parent_->WorldMatrix(), local_);
     worldRotation_ = parent_->worldRotation_ * localRotation_;
     worldScale_ = parent_->worldScale_ * localScale_;
   } else {
-    world_ = LocalMatrix(localPosition_, localRotation_, localScale_);
+    MakeLocalMatrix(world_, localPosition_, localRotation_, localScale_);
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
   version_ = ++lastVersion;
   stale_ = false;
-}
-
-void Transform::SetPosition(glm::vec3 world) {
-  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
-}
-
-void Transform::SetRotation(glm::quat world) {
-  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {

@@ -44,19 +44,18 @@ class Transform {
   }
 
   glm::vec3 position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
-  // A root's world values are its local ones, so asking for them makes no matrix.
+  // A root's world values are its local ones, and a stale transform's are made from its parent's
+  // as a remake makes them, so asking for them makes no matrix.
   glm::quat rotation() const {
     if (!parent_) return localRotation_;
-    if (stale_) Remake();
-    return worldRotation_;
+    return stale_ ? parent_->rotation() * localRotation_ : worldRotation_;
   }
   glm::vec3 lossyScale() const {
     if (!parent_) return localScale_;
-    if (stale_) Remake();
-    return worldScale_;
+    return stale_ ? parent_->lossyScale() * localScale_ : worldScale_;
   }
-  void SetPosition(glm::vec3 world);
-  void SetRotation(glm::quat world);
+  void SetPosition(glm::vec3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
+  void SetRotation(glm::quat world) { SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world); }
 
   glm::mat4 LocalToWorld() const { return WorldMatrix(); }
   const glm::mat4& WorldMatrix() const {

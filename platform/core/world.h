@@ -211,6 +211,12 @@ class World {
   ScratchLists<SceneObject*> objectLists_;  // for the calls that wake objects
 };
 
+// A bare world (template checks) has no engine: the object says so.
+inline Engine& Component::engine() const {
+  if (Engine* engine = object_->world().engine()) return *engine;
+  return object_->engine();
+}
+
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
   return static_cast<T&>(world_.AddComponent(*this, std::make_unique<T>(std::forward<Args>(args)...)));

@@ -128,13 +128,26 @@ bool TrackCurve::IsClosed() const { return closed_; }
 glm::vec3 TrackCurve::PositionAt(float distance, EndBehaviour end) const {
   if (samples_.empty()) return glm::vec3(0.0f);
   if (samples_.size() == 1) return samples_[0];
-  const Place place = Locate(MapDistance(distance, end));
-  return glm::mix(samples_[place.index], samples_[place.index + 1], place.t);
+  return PositionOf(Locate(MapDistance(distance, end)));
 }
 
 glm::quat TrackCurve::OrientationAt(float distance, EndBehaviour end) const {
   if (rotations_.size() < 2) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  return RotationOf(Locate(MapDistance(distance, end)));
+}
+
+// A second lookup at the same distance lands where the first did, so one serves both.
+TrackCurve::Pose TrackCurve::PoseAt(float distance, EndBehaviour end) const {
+  if (rotations_.size() < 2) return {PositionAt(distance, end), OrientationAt(distance, end)};
   const Place place = Locate(MapDistance(distance, end));
+  return {PositionOf(place), RotationOf(place)};
+}
+
+glm::vec3 TrackCurve::PositionOf(Place place) const {
+  return glm::mix(samples_[place.index], samples_[place.index + 1], place.t);
+}
+
+glm::quat TrackCurve::RotationOf(Place place) const {
   return glm::normalize(glm::slerp(rotations_[place.index], rotations_[place.index + 1], place.t));
 }
 
@@ -312,28 +325,39 @@ float TrackCurve::MapDistance(float distance, EndBehaviour end) const {
   return std::clamp(folded > length ? 2.0f * length - folded : folded, 0.0f, length);
 }
 
-// Riders move a sample or two a frame, so the search starts where the last one ended and looks a
-// few samples on before it falls back to a binary search.
+// Riders move a sample or two a frame, so the search starts where a rider's last one ended and
+// looks a few samples on before it falls back to a binary search.
 TrackCurve::Place TrackCurve::Locate(float distance) const {
   const size_t index = SampleBefore(distance);
-  lastIndex_ = index;
   const float gap = distances_[index + 1] - distances_[index];
   const float t = gap > 0.0f ? std::clamp((distance - distances_[index]) / gap, 0.0f, 1.0f) : 0.0f;
   return {index, t};
 }
 
 // The last sample at or before the distance (the first sample for one before the start), and never
-// the very last sample.
+// the very last sample. The ball and the key ride one shared curve, so the places of the last two
+// lookups are kept: each rider looks on from its own, and a search replaces the older place.
 size_t TrackCurve::SampleBefore(float distance) const {
+  for (size_t& place : lastPlaces_) {
+    if (const size_t found = LookOn(place, distance); found != kNotNear) return place = found;
+  }
   const size_t last = distances_.size() - 2;
-  const size_t from = std::min(lastIndex_, last);
+  const auto above = std::upper_bound(distances_.begin() + 1, distances_.end(), distance);
+  const size_t found = std::min(static_cast<size_t>(above - distances_.begin()) - 1, last);
+  lastPlaces_[olderPlace_] = found;
+  olderPlace_ = 1 - olderPlace_;
+  return found;
+}
+
+size_t TrackCurve::LookOn(size_t from, float distance) const {
+  const size_t last = distances_.size() - 2;
+  from = std::min(from, last);
   for (size_t i = from; i <= std::min(from + kLocateLookAhead, last); ++i) {
     const bool startsBefore = i == 0 || distances_[i] <= distance;
     if (!startsBefore) break;
     if (i == last || distances_[i + 1] > distance) return i;
   }
-  const auto above = std::upper_bound(distances_.begin() + 1, distances_.end(), distance);
-  return std::min(static_cast<size_t>(above - distances_.begin()) - 1, last);
+  return kNotNear;
 }
 
 }  // namespace rp

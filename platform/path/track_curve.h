@@ -34,6 +34,12 @@ class TrackCurve {
   // if it had been facing world +Z. Passing over the vertical, +Y flips to stay on the upper side.
   // Fewer than two distinct points give the identity.
   glm::quat OrientationAt(float distance, EndBehaviour end) const;
+  // Both of the above at one distance, with the place on the curve found once.
+  struct Pose {
+    glm::vec3 position;
+    glm::quat rotation;
+  };
+  Pose PoseAt(float distance, EndBehaviour end) const;
   // Distance along the curve of the nearest point on the baked polyline. Costs one pass over
   // the samples, so call it when the path changes, not every frame.
   float NearestDistance(glm::vec3 worldPosition) const;
@@ -64,7 +70,12 @@ class TrackCurve {
   void BakeRotations();
   float MapDistance(float distance, EndBehaviour end) const;
   Place Locate(float distance) const;
+  glm::vec3 PositionOf(Place place) const;
+  glm::quat RotationOf(Place place) const;
   size_t SampleBefore(float distance) const;
+  // The sample SampleBefore gives, when it lies within a few samples on from `from`.
+  size_t LookOn(size_t from, float distance) const;
+  static constexpr size_t kNotNear = static_cast<size_t>(-1);
 
   std::vector<glm::vec3> points_;
   std::vector<float> segmentEstimates_;
@@ -73,7 +84,8 @@ class TrackCurve {
   std::vector<Frame> frames_;
   std::vector<glm::quat> rotations_;
   bool closed_ = false;
-  mutable size_t lastIndex_ = 0;  // where the last lookup landed
+  mutable size_t lastPlaces_[2] = {0, 0};  // where the last lookups landed, see SampleBefore
+  mutable size_t olderPlace_ = 0;          // which of the two a search replaces
 };
 
 }  // namespace rp

@@ -17,6 +17,7 @@ class TrackPath : public Component {
  public:
   glm::vec3 PositionAt(float distance, EndBehaviour end) const { return Curve().PositionAt(distance, end); }
   glm::quat OrientationAt(float distance, EndBehaviour end) const { return Curve().OrientationAt(distance, end); }
+  TrackCurve::Pose PoseAt(float distance, EndBehaviour end) const { return Curve().PoseAt(distance, end); }
   float NearestDistance(glm::vec3 worldPosition) const { return Curve().NearestDistance(worldPosition); }
   bool IsClosed() const { return closed_; }
   float Length() const { return Curve().Length(); }

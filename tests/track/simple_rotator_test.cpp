@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "tests/support/level_fixture.h"
 
@@ -26,6 +27,39 @@ TEST(SimpleRotator, TurnsAboutTheWorldsVerticalAxisByScaledGameTimeWhateverItsTi
     game.Frames(60);  // one second of real time
     const glm::quat expected = glm::angleAxis(glm::radians(c.degreesPerSecondOfRealTime), glm::vec3(0, 1, 0)) * tilt;
     EXPECT_GT(std::abs(glm::dot(prop.transform().rotation(), expected)), 1.0f - 1e-6f) << "time scale " << c.scale;
+  }
+}
+
+// At the root the turn is the frame's step times the local rotation, normalised: bit for bit what
+// glm's product gives, for turns either way, a tilt whose components pass through zero, and a
+// frame time that changes on the way.
+TEST(SimpleRotator, AtTheRootMatchesTurningTheLocalRotationBitForBit) {
+  struct Case {
+    float speed;
+    glm::quat start;
+  };
+  const std::vector<Case> cases = {
+      {75.0f, glm::quat(1, 0, 0, 0)},
+      {-79.05f, glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0))},
+      {102.166f, glm::quat(0.0f, 0.0f, -0.0f, 1.0f)},
+      {-45.0f, glm::angleAxis(glm::radians(120.0f), glm::normalize(glm::vec3(1, 2, -3)))},
+  };
+  const float scales[] = {1.0f, 1.0f, 0.25f, 0.0f, 1.0f};
+  for (const Case& c : cases) {
+    Game game(1);
+    ASSERT_TRUE(game.engine.LoadNow(1));
+    SceneObject& prop = game.engine.CreateObject("Prop");
+    prop.transform().SetLocalRotation(c.start);
+    prop.AddComponent<SimpleRotator>().speed = c.speed;
+    for (int frame = 0; frame < 40; ++frame) {
+      game.engine.time().SetTimeScale(scales[frame % 5]);
+      const glm::quat before = prop.transform().localRotation();
+      game.Frames(1);
+      const float degrees = c.speed * game.engine.time().deltaTime();
+      const glm::quat expected = glm::normalize(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)) * before);
+      ASSERT_EQ(std::memcmp(&prop.transform().localRotation(), &expected, sizeof expected), 0)
+          << "speed " << c.speed << ", frame " << frame;
+    }
   }
 }
 

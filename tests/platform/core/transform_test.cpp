@@ -167,6 +167,36 @@ TEST(Transform, AWriteChangesTheVersionUnlessItWritesTheHeldValue) {
   }
 }
 
+// A stale transform answers its rotation and scale from its parent's without remaking its matrix;
+// the answers must be, bit for bit, the glm products up the chain and what a remake leaves.
+TEST(Transform, AStaleTransformsRotationAndScaleAreTheRemadeOnesBitForBit) {
+  Engine engine;
+  Transform& top = engine.CreateObject("top").transform();
+  Transform& middle = engine.CreateObject("middle", &top.object()).transform();
+  Transform& leaf = engine.CreateObject("leaf", &middle.object()).transform();
+  middle.SetLocalRotation(glm::angleAxis(-0.4f, glm::normalize(glm::vec3(0, 1, 3))));
+  middle.SetLocalScale({0.5f, 3.0f, 1.25f});
+  leaf.SetLocalRotation(glm::angleAxis(2.1f, glm::normalize(glm::vec3(1, 1, 0))));
+  leaf.SetLocalScale({1.5f, 0.2f, 7.0f});
+  for (int step = 0; step < 8; ++step) {
+    top.SetLocalRotation(glm::angleAxis(0.37f * static_cast<float>(step), glm::normalize(glm::vec3(2, -1, 1))));
+    top.SetLocalScale(glm::vec3(1.0f + 0.3f * static_cast<float>(step)));
+    for (const Transform* t : {&middle, &leaf}) {
+      const glm::quat staleRotation = t->rotation();
+      const glm::vec3 staleScale = t->lossyScale();
+      EXPECT_TRUE(SameBits(staleRotation, ExpectedRotation(*t))) << "step " << step << ": " << t->object().name();
+      EXPECT_TRUE(SameBits(staleScale, ExpectedScale(*t))) << "step " << step << ": " << t->object().name();
+    }
+    for (const Transform* t : {&middle, &leaf}) {
+      const glm::quat staleRotation = t->rotation();
+      const glm::vec3 staleScale = t->lossyScale();
+      t->WorldMatrix();
+      EXPECT_TRUE(SameBits(t->rotation(), staleRotation)) << "step " << step << ": " << t->object().name();
+      EXPECT_TRUE(SameBits(t->lossyScale(), staleScale)) << "step " << step << ": " << t->object().name();
+    }
+  }
+}
+
 // The same chain made again from its local values, with nothing kept from earlier answers.
 const Transform& FreshCopy(Engine& engine, const Transform& t) {
   SceneObject* parent = t.parent() ? &FreshCopy(engine, *t.parent()).object() : nullptr;

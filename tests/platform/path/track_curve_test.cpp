@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -264,6 +265,56 @@ TEST(TrackCurveLookup, AnswersDoNotDependOnThePreviousQuery) {
     const TrackCurve fresh = Built(Hills(), false);
     EXPECT_EQ(walked.PositionAt(d, EndBehaviour::Stop), fresh.PositionAt(d, EndBehaviour::Stop)) << d;
     EXPECT_EQ(walked.OrientationAt(d, EndBehaviour::Stop), fresh.OrientationAt(d, EndBehaviour::Stop)) << d;
+  }
+}
+
+// The pose found with one lookup is, bit for bit, the position and the orientation asked apart,
+// along open and closed curves, past both ends, at non-finite distances and on degenerate curves.
+TEST(TrackCurveLookup, APoseIsThePositionAndTheOrientationAskedApart) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    std::vector<glm::vec3> points;
+    bool closed;
+    EndBehaviour end;
+  };
+  const std::vector<Case> cases = {
+      {"open hills", Hills(), false, EndBehaviour::Stop},
+      {"open hills, reversing", Hills(), false, EndBehaviour::Reverse},
+      {"closed lap", Lap(), true, EndBehaviour::Loop},
+      {"one point", {{1, 2, 3}}, false, EndBehaviour::Stop},
+      {"no points", {}, false, EndBehaviour::Loop},
+  };
+  for (const Case& c : cases) {
+    const TrackCurve posed = Built(c.points, c.closed);
+    const TrackCurve apart = Built(c.points, c.closed);
+    const float length = posed.Length();
+    std::vector<float> distances = {-3.0f, length * 0.7f, length * 0.1f, length, length + 5.0f, nan};
+    for (float d = 0.0f; d < 4.0f; d += 0.07f) distances.push_back(d);
+    for (float d : distances) {
+      const TrackCurve::Pose pose = posed.PoseAt(d, c.end);
+      const glm::vec3 position = apart.PositionAt(d, c.end);
+      const glm::quat rotation = apart.OrientationAt(d, c.end);
+      EXPECT_EQ(std::memcmp(&pose.position, &position, sizeof position), 0) << c.what << " at " << d;
+      EXPECT_EQ(std::memcmp(&pose.rotation, &rotation, sizeof rotation), 0) << c.what << " at " << d;
+    }
+  }
+}
+
+// Two riders on one curve, each rolling on from its own place, with jumps between: every answer is
+// what a curve asked nothing before gives.
+TEST(TrackCurveLookup, RidersTakingTurnsOnOneCurveGetWhatAFreshCurveGives) {
+  const TrackCurve shared = Built(Lap(), true);
+  const float length = shared.Length();
+  for (int frame = 0; frame < 120; ++frame) {
+    const float ahead = 0.1f * static_cast<float>(frame);
+    const float behind = length * 0.6f + 0.04f * static_cast<float>(frame);
+    const float jump = frame % 40 == 0 ? length * 0.3f : ahead;
+    for (float d : {ahead, behind, jump}) {
+      const TrackCurve fresh = Built(Lap(), true);
+      EXPECT_EQ(shared.PositionAt(d, EndBehaviour::Loop), fresh.PositionAt(d, EndBehaviour::Loop)) << d;
+      EXPECT_EQ(shared.OrientationAt(d, EndBehaviour::Loop), fresh.OrientationAt(d, EndBehaviour::Loop)) << d;
+    }
   }
 }
 
