@@ -1,6 +1,7 @@
 #include "app/render/ui_sprites.h"
 
 #include "app/render/sdl_pixels.h"
+#include "platform/core/world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -212,7 +213,7 @@ void UiSprites::Spare(Gone gone) {
 // A removed component's slot has moved on to another generation, so its handle finds nothing.
 void UiSprites::BeginFrame(const World& live) {
   Spare([&](const Sprite& sprite) {
-    return sprite.owner.generation != 0 && (sprite.owner.world != &live || LookUpComponent(sprite.owner) == nullptr);
+    return sprite.owner.generation != 0 && (!live.Made(sprite.owner) || LookUpComponent(sprite.owner) == nullptr);
   });
 }
 

@@ -11,6 +11,8 @@
 
 namespace rp {
 
+class World;
+
 // What each interface element draws into a picture in memory, kept with the pixels it gave: an
 // element that draws the same as last frame, wherever on whole pixels, is put on screen from
 // those pixels in one pass instead of being filled again shape by shape (its shadow under an opaque

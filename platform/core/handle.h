@@ -7,28 +7,24 @@ namespace rp {
 
 class Component;
 class SceneObject;
-class World;
+struct HandleTables;
 
 // A handle names a slot of one world's table and the generation the slot had when the handle was
 // made. Once the target is removed the slot's generation moves on, so old handles read as missing
-// instead of pointing at whatever reuses the slot; the world it carries keeps handles of two worlds
+// instead of pointing at whatever reuses the slot; the tables it carries keep handles of two worlds
 // in one process apart.
 struct Handle {
   uint32_t index = 0;
   uint32_t generation = 0;  // 0 never names a live target
-  World* world = nullptr;
+  const HandleTables* tables = nullptr;
   friend bool operator==(Handle, Handle) = default;
 };
-
-// What a handle names, or null once it is gone (or was never set). Defined with World.
-Component* LookUpComponent(Handle handle);
-SceneObject* LookUpObject(Handle handle);
 
 // One table per kind of target (objects, components) in each world.
 template <class T>
 class SlotTable {
  public:
-  explicit SlotTable(World* world) : world_(world) {}
+  explicit SlotTable(const HandleTables* tables) : tables_(tables) {}
   SlotTable(const SlotTable&) = delete;
   SlotTable& operator=(const SlotTable&) = delete;
 
@@ -43,7 +39,7 @@ class SlotTable {
     }
     Slot& slot = slots_[index];
     slot.target = target;
-    return {index, slot.generation, world_};
+    return {index, slot.generation, tables_};
   }
 
   void Remove(Handle handle) {
@@ -55,7 +51,7 @@ class SlotTable {
   }
 
   T* Get(Handle handle) const {
-    if (handle.world != world_ || handle.index >= slots_.size()) return nullptr;
+    if (handle.tables != tables_ || handle.index >= slots_.size()) return nullptr;
     const Slot& slot = slots_[handle.index];
     return slot.generation == handle.generation ? slot.target : nullptr;
   }
@@ -65,9 +61,25 @@ class SlotTable {
     T* target = nullptr;
     uint32_t generation = 1;
   };
-  World* world_;
+  const HandleTables* tables_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
 };
+
+// A world's two tables. They sit here rather than in World so that following a reference, which
+// game code does many times a frame, is inline and needs no more than this header.
+struct HandleTables {
+  HandleTables() = default;
+  HandleTables(const HandleTables&) = delete;
+  HandleTables& operator=(const HandleTables&) = delete;
+  SlotTable<SceneObject> objects{this};
+  SlotTable<Component> components{this};
+};
+
+// What a handle names, or null once it is gone (or was never set).
+inline Component* LookUpComponent(Handle handle) {
+  return handle.tables ? handle.tables->components.Get(handle) : nullptr;
+}
+inline SceneObject* LookUpObject(Handle handle) { return handle.tables ? handle.tables->objects.Get(handle) : nullptr; }
 
 }  // namespace rp

@@ -18,9 +18,6 @@ void CollectTree(SceneObject& root, std::vector<SceneObject*>& out) {
 
 }  // namespace
 
-Component* LookUpComponent(Handle handle) { return handle.world ? handle.world->ComponentAt(handle) : nullptr; }
-SceneObject* LookUpObject(Handle handle) { return handle.world ? handle.world->ObjectAt(handle) : nullptr; }
-
 World::World() : ownLog_(std::make_unique<Log>()) {}
 World::World(Engine& engine) : engine_(&engine) {}
 World::~World() = default;
@@ -45,7 +42,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
   }
   objects_.push_back(std::move(made));
   SceneObject& object = *objects_.back();
-  object.handle_ = objectSlots_.Add(&object);
+  object.handle_ = slots_.objects.Add(&object);
   object.creationOrder_ = ++createCount_;
   object.sceneIndex_ = parent ? parent->sceneIndex_ : sceneIndex_;
   if (parent) object.transform_.SetParent(&parent->transform_, false);
@@ -60,7 +57,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 Component& World::AddComponent(SceneObject& object, std::unique_ptr<Component> owned) {
   Component& c = *owned;
   c.object_ = &object;
-  c.handle_ = componentSlots_.Add(&c);
+  c.handle_ = slots_.components.Add(&c);
   c.attachOrder_ = ++attachCount_;
   object.components_.push_back(std::move(owned));
   components_.push_back(&c);
@@ -317,7 +314,7 @@ void World::RunFirstFrames() {
   if (waitingFirstFrame_.empty()) return;
   firstFramesDue_.clear();
   for (Handle h : waitingFirstFrame_) {
-    Component* c = componentSlots_.Get(h);
+    Component* c = slots_.components.Get(h);
     if (!c) continue;
     c->queuedFirstFrame_ = false;
     if (!c->started_ && c->live_) firstFramesDue_.push_back({c->attachOrder_, h});
@@ -326,7 +323,7 @@ void World::RunFirstFrames() {
   std::sort(firstFramesDue_.begin(), firstFramesDue_.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [order, h] : firstFramesDue_) {
-    Component* c = componentSlots_.Get(h);
+    Component* c = slots_.components.Get(h);
     if (!c || c->started_ || !c->live_) continue;
     c->started_ = true;
     JoinHookLists(*c);
@@ -347,7 +344,7 @@ void World::DropDeadEntries() {
   const auto firstComponent =
       std::lower_bound(components_.begin(), components_.end(), firstDeadComponent_,
                        [](const Component* c, uint64_t order) { return c->attachOrder_ < order; });
-  const auto dead = [&](Component* c) { return componentSlots_.Get(c->handle_) != c; };
+  const auto dead = [&](Component* c) { return slots_.components.Get(c->handle_) != c; };
   components_.erase(std::remove_if(firstComponent, components_.end(), dead), components_.end());
   const auto firstObject =
       std::lower_bound(objects_.begin(), objects_.end(), firstDeadObject_,
@@ -355,7 +352,7 @@ void World::DropDeadEntries() {
   auto kept = firstObject;
   for (auto it = firstObject; it != objects_.end(); ++it) {
     std::unique_ptr<SceneObject>& o = *it;
-    if (objectSlots_.Get(o->handle_) == o.get()) {
+    if (slots_.objects.Get(o->handle_) == o.get()) {
       if (kept != it) *kept = std::move(o);
       ++kept;
     } else if (o->sparePlace_ != 0) {
@@ -435,8 +432,8 @@ void World::DestroyNow(SceneObject& root) {
   tree.clear();
   CollectTree(root, tree);
   for (SceneObject* o : tree) {
-    for (auto& c : o->components_) componentSlots_.Remove(c->handle_);
-    objectSlots_.Remove(o->handle_);
+    for (auto& c : o->components_) slots_.components.Remove(c->handle_);
+    slots_.objects.Remove(o->handle_);
     o->removalRequested_ = true;
     o->awake_ = false;
     NoteDead(*o);
@@ -470,8 +467,8 @@ void World::DiscardHeld() {
   for (Handle h : held_) {
     SceneObject* o = ObjectAt(h);
     if (!o) continue;
-    for (auto& c : o->components_) componentSlots_.Remove(c->handle_);
-    objectSlots_.Remove(o->handle_);
+    for (auto& c : o->components_) slots_.components.Remove(c->handle_);
+    slots_.objects.Remove(o->handle_);
     o->transform_.SetParent(nullptr, false);
     NoteDead(*o);
   }

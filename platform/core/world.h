@@ -104,8 +104,10 @@ class World {
     return nullptr;
   }
 
-  SceneObject* ObjectAt(Handle handle) const { return objectSlots_.Get(handle); }
-  Component* ComponentAt(Handle handle) const { return componentSlots_.Get(handle); }
+  SceneObject* ObjectAt(Handle handle) const { return slots_.objects.Get(handle); }
+  Component* ComponentAt(Handle handle) const { return slots_.components.Get(handle); }
+  // True when the handle was made by this world (whether or not its target is still there).
+  bool Made(Handle handle) const { return handle.tables == &slots_; }
 
   // Calls `f` on behalf of `component` in `hook`; a MissingReference or other error is logged with
   // the object, component and hook, and the caller goes on.
@@ -178,8 +180,7 @@ class World {
 
   Engine* engine_ = nullptr;
   std::unique_ptr<Log> ownLog_;  // a bare world's
-  SlotTable<SceneObject> objectSlots_{this};
-  SlotTable<Component> componentSlots_{this};
+  HandleTables slots_;
   uint64_t attachCount_ = 0;
   uint64_t createCount_ = 0;
   int sceneIndex_ = -1;
