@@ -144,11 +144,6 @@ bool BoxBox(const Frame& a, const Frame& b) {
   return SeparatingAxes(a, b, t);
 }
 
-struct ReadyVisitor {
-  ReadyShape operator()(const Sphere& s) const { return MakeReady(s); }
-  ReadyShape operator()(const Box& b) const { return MakeReady(b); }
-};
-
 struct BoundsVisitor {
   Aabb operator()(const Sphere& s) const { return SphereBounds(s); }
   Aabb operator()(const Box& b) const { return FrameBounds(FrameOf(b)); }
@@ -168,7 +163,9 @@ ReadyShape MakeReady(const Sphere& sphere) {
 
 ReadyShape MakeReady(const Box& box) { return FrameOf(box); }
 
-ReadyShape MakeReady(const Shape& shape) { return std::visit(ReadyVisitor{}, shape); }
+ReadyShape MakeReady(const Shape& shape) {
+  return std::visit([](const auto& s) { return MakeReady(s); }, shape);
+}
 
 bool Overlaps(const Shape& a, const Shape& b) { return Overlaps(MakeReady(a), MakeReady(b)); }
 
