@@ -1,9 +1,21 @@
 #include "platform/physics/contact_tracker.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
+#include <limits>
 
 namespace rp {
+namespace {
+
+// Marks a free place in the table. It is the key of a collider paired with itself, which never
+// comes; were it asked for, the sorted list answers instead.
+constexpr ContactKey kFree = std::numeric_limits<ContactKey>::max();
+
+// Fibonacci hashing: the high bits of the product spread keys that differ in any bit.
+size_t Slot(ContactKey key, unsigned shift) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift); }
+
+}  // namespace
 
 void ContactTracker::Update(std::vector<ContactKey>& current, std::vector<ContactKey>& began,
                             std::vector<ContactKey>& ended) {
@@ -21,6 +33,7 @@ void ContactTracker::Update(std::vector<ContactKey>& current, std::vector<Contac
   std::set_difference(current.begin(), current.end(), active_.begin(), active_.end(), std::back_inserter(began));
   std::set_difference(active_.begin(), active_.end(), current.begin(), current.end(), std::back_inserter(ended));
   active_.assign(current.begin(), current.end());
+  FillTable();
 }
 
 void ContactTracker::Forget(uint32_t id) {
@@ -29,13 +42,34 @@ void ContactTracker::Forget(uint32_t id) {
   };
   std::erase_if(active_, involves);
   std::erase_if(given_, involves);
+  FillTable();
 }
 
 void ContactTracker::Clear() {
   active_.clear();
   given_.clear();
+  FillTable();
 }
 
-bool ContactTracker::Contains(ContactKey key) const { return std::binary_search(active_.begin(), active_.end(), key); }
+void ContactTracker::FillTable() {
+  const size_t length = std::bit_ceil(std::max<size_t>(4, 2 * active_.size()));
+  shift_ = 64 - static_cast<unsigned>(std::countr_zero(length));
+  table_.assign(length, kFree);
+  const size_t mask = length - 1;
+  for (ContactKey key : active_) {
+    size_t at = Slot(key, shift_);
+    while (table_[at] != kFree) at = (at + 1) & mask;
+    table_[at] = key;
+  }
+}
+
+bool ContactTracker::Contains(ContactKey key) const {
+  if (table_.empty() || key == kFree) return std::binary_search(active_.begin(), active_.end(), key);
+  const size_t mask = table_.size() - 1;
+  for (size_t at = Slot(key, shift_);; at = (at + 1) & mask) {
+    if (table_[at] == key) return true;
+    if (table_[at] == kFree) return false;
+  }
+}
 
 }  // namespace rp

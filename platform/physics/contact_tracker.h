@@ -18,6 +18,9 @@ inline ContactKey MakeContactKey(uint32_t a, uint32_t b) {
 // Remembers which pairs overlapped on the last step, to turn each step's overlaps into
 // began/ended events. Keyed by stable collider ids, not by broad-phase indices, which shift as
 // colliders come and go. After warm-up it allocates nothing.
+//
+// The pairs also stand in a small open-addressed table, so that Contains, asked for each pair that
+// kept still, costs a hash and a compare or two.
 class ContactTracker {
  public:
   // `current` holds the keys overlapping now, in any order and possibly repeated; it is sorted
@@ -29,8 +32,12 @@ class ContactTracker {
   bool Contains(ContactKey key) const;
 
  private:
+  void FillTable();
+
   std::vector<ContactKey> active_;  // sorted
   std::vector<ContactKey> given_;   // the last `current` as it came, less forgotten pairs
+  std::vector<ContactKey> table_;   // active_ hashed, a power of two long, at most half full
+  unsigned shift_ = 64;             // 64 less the log2 of the table's length
 };
 
 }  // namespace rp

@@ -95,6 +95,23 @@ TEST_F(ContactTrackerTest, ForgetDropsPairsWithoutEndedEvent) {
   EXPECT_TRUE(ended_.empty());
 }
 
+// Many pairs crowd the table and the largest ids make keys at its edges; pairs never given, and one
+// collider paired with itself, stay out.
+TEST_F(ContactTrackerTest, ContainsAnswersForManyPairsAndEdgeIds) {
+  const uint32_t top = 0xFFFFFFFFu;
+  std::vector<IdPair> now = {{top - 1, top}, {0, top}, {0, 1}};
+  for (uint32_t i = 0; i < 300; ++i) now.emplace_back(i * 7, i * 7 + 3);
+  Step(now);
+  for (const auto& [a, b] : now) EXPECT_TRUE(tracker_.Contains(MakeContactKey(a, b))) << a << " " << b;
+  for (const IdPair& absent : std::vector<IdPair>{{top, top}, {0, 0}, {1, 2}, {7, 9}, {top - 2, top}, {3, 7}}) {
+    EXPECT_FALSE(tracker_.Contains(MakeContactKey(absent.first, absent.second)))
+        << absent.first << " " << absent.second;
+  }
+  Step({{top, top}});
+  EXPECT_TRUE(tracker_.Contains(MakeContactKey(top, top)));
+  EXPECT_FALSE(tracker_.Contains(MakeContactKey(0, 1)));
+}
+
 TEST_F(ContactTrackerTest, ClearForgetsEverythingSilently) {
   Step({{1, 2}, {3, 4}});
   tracker_.Clear();
