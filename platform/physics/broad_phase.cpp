@@ -1,6 +1,8 @@
 #include "platform/physics/broad_phase.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -25,13 +27,20 @@ constexpr size_t kCountingSortPairs = 64;
 
 // A box joins the still set after this many calls without moving, so that a mover pausing for a
 // moment (a ball stopping, a swinging hazard at its turn) does not make the set again each time.
-constexpr uint16_t kQuietCallsToJoin = 16;
+constexpr uint8_t kQuietCallsToJoin = 16;
 
 // Still boxes are banded by the power of two of their length along the axis, from 2^-15 to 2^14
 // (shorter and longer ones share the end bands); boxes of no finite length have a band of their
 // own, whose members are each tested.
 constexpr int kBandBias = 16;
 constexpr int kWildBand = 31;
+
+// The cells hold each still box in a bit of a 64-bit mask, so they serve sets of up to 64 boxes;
+// 512 cells along a level leave a moving box few still ones to test. A moving box is listed among
+// the others with 8 cells to spare at each end, so that the list lasts a good many steps.
+constexpr size_t kMostFew = 64;
+constexpr int32_t kCells = 512;
+constexpr int32_t kSpareCells = 8;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr uint32_t kGone = std::numeric_limits<uint32_t>::max();
@@ -66,19 +75,40 @@ int SweepBroadPhase::BandOf(const Entry& e) {
 
 void SweepBroadPhase::FindPairs(std::span<const Aabb> boxes, std::span<const uint8_t> moved,
                                 std::vector<ColliderPair>& out) {
+  Find(boxes, moved, out, true);
+}
+
+void SweepBroadPhase::FindPairsInAnyOrder(std::span<const Aabb> boxes, std::span<const uint8_t> moved,
+                                          std::vector<ColliderPair>& out) {
+  Find(boxes, moved, out, false);
+}
+
+void SweepBroadPhase::Find(std::span<const Aabb> boxes, std::span<const uint8_t> moved, std::vector<ColliderPair>& out,
+                           bool sorted) {
   out.clear();
   const bool countChanged = boxes.size() != quietCalls_.size();
   bool regroup = Track(boxes.size(), moved);
   if ((countChanged || ++callsSinceAxisCheck_ >= kAxisCheckInterval) && ChooseAxis(boxes)) regroup = true;
   if (regroup) Regroup(boxes);
-  RefreshMovingKeys(boxes);
-  SortMoving();
-  Sweep(boxes, moving_, out);
-  if (stillByLo_.size() + moving_.size() < bands_.size() * moving_.size()) {
-    AlongsideStill(boxes, out);
+  if (FewEnough()) {
+    AmongFew(boxes, out);
+    // Unsorted, the pairs still come in the same order while they stay the same.
+    if (!sorted) {
+      out.insert(out.end(), stillPairs_.begin(), stillPairs_.end());
+      return;
+    }
   } else {
-    AgainstStill(boxes, out);
+    RefreshMovingKeys(boxes);
+    SortMoving();
+    Sweep(boxes, moving_, out);
+    if (stillByLo_.size() + moving_.size() < bands_.size() * moving_.size()) {
+      AlongsideStill(boxes, out);
+    } else {
+      AgainstStill(boxes, out);
+    }
   }
+  // The walks find pairs in an order that shifts as moving boxes pass each other, so they are
+  // always sorted: a caller that compares lists from call to call would otherwise see a change.
   SortPairs(out);
   MergeStillPairs(out);
 }
@@ -90,11 +120,9 @@ void SweepBroadPhase::Compact(std::span<const uint8_t> kept) {
     const bool keep = i < kept.size() && kept[i];
     newIndex_[i] = keep ? next : kGone;
     if (!keep) continue;
-    quietCalls_[next] = quietCalls_[i];
-    isStill_[next++] = isStill_[i];
+    quietCalls_[next++] = quietCalls_[i];
   }
   quietCalls_.resize(next);
-  isStill_.resize(next);
   for (std::vector<Entry>* entries : {&still_, &stillByLo_, &moving_}) {
     std::erase_if(*entries, [this](const Entry& e) { return newIndex_[e.index] == kGone; });
     for (Entry& e : *entries) e.index = newIndex_[e.index];
@@ -103,6 +131,7 @@ void SweepBroadPhase::Compact(std::span<const uint8_t> kept) {
                 [this](const ColliderPair& p) { return newIndex_[p.first] == kGone || newIndex_[p.second] == kGone; });
   for (ColliderPair& p : stillPairs_) p = {newIndex_[p.first], newIndex_[p.second]};
   FindBands();
+  cellsStale_ = true;
 }
 
 // Counts each box's calls without a move. True when the sets must be made again: a still box
@@ -112,17 +141,28 @@ bool SweepBroadPhase::Track(size_t count, std::span<const uint8_t> moved) {
   const size_t known = quietCalls_.size();
   bool regroup = count < known;
   quietCalls_.resize(count, 0);
-  isStill_.resize(count, 0);
   for (size_t i = known; i < count; ++i) moving_.push_back({0.0f, 0.0f, static_cast<uint32_t>(i)});
-  for (size_t i = 0; i < count; ++i) {
-    if (moved.empty() || moved[i]) {
-      quietCalls_[i] = 0;
-      regroup |= isStill_[i] != 0;
-    } else if (quietCalls_[i] < kQuietCallsToJoin && ++quietCalls_[i] == kQuietCallsToJoin) {
-      regroup = true;
+  // A box is in the still set exactly while its count stands at the joining one, so the sets must
+  // be made again when a count reaches it or leaves it. Written without branches, to run on many
+  // boxes at once.
+  uint8_t crossed = 0;
+  uint8_t* quiet = quietCalls_.data();
+  if (moved.empty()) {
+    for (size_t i = 0; i < count; ++i) {
+      crossed |= quiet[i] == kQuietCallsToJoin;
+      quiet[i] = 0;
     }
+    return regroup || crossed;
   }
-  return regroup;
+  const uint8_t* changed = moved.data();
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t was = quiet[i];
+    const uint8_t counted = static_cast<uint8_t>(was + (was < kQuietCallsToJoin));
+    const uint8_t now = counted & static_cast<uint8_t>((changed[i] != 0) - 1);
+    crossed |= (was == kQuietCallsToJoin) ^ (now == kQuietCallsToJoin);
+    quiet[i] = now;
+  }
+  return regroup || crossed;
 }
 
 bool SweepBroadPhase::ChooseAxis(std::span<const Aabb> boxes) {
@@ -149,8 +189,7 @@ void SweepBroadPhase::Regroup(std::span<const Aabb> boxes) {
   still_.clear();
   moving_.clear();
   for (uint32_t i = 0; i < boxes.size(); ++i) {
-    isStill_[i] = quietCalls_[i] >= kQuietCallsToJoin;
-    (isStill_[i] ? still_ : moving_).push_back(Key(boxes, i));
+    (quietCalls_[i] >= kQuietCallsToJoin ? still_ : moving_).push_back(Key(boxes, i));
   }
   std::sort(still_.begin(), still_.end(), [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
   stillByLo_.assign(still_.begin(), still_.end());
@@ -164,6 +203,7 @@ void SweepBroadPhase::Regroup(std::span<const Aabb> boxes) {
   });
   FindBands();
   fullSort_ = true;
+  cellsStale_ = true;
 }
 
 void SweepBroadPhase::FindBands() {
@@ -269,6 +309,118 @@ void SweepBroadPhase::AgainstStill(std::span<const Aabb> boxes, std::vector<Coll
       testRun(m, from, band.end);
     }
   }
+}
+
+bool SweepBroadPhase::FewEnough() const {
+  return !stillByLo_.empty() && stillByLo_.size() <= kMostFew && moving_.size() <= kMostFew;
+}
+
+// Spreads the cells over the finite ends of the still boxes and marks where each still box lies.
+void SweepBroadPhase::MarkStillCells(std::span<const Aabb> boxes) {
+  float low = kInf;
+  float high = -kInf;
+  for (const Entry& e : stillByLo_) {
+    for (float end : {boxes[e.index].min[axis_], boxes[e.index].max[axis_]}) {
+      if (!std::isfinite(end)) continue;
+      low = std::min(low, end);
+      high = std::max(high, end);
+    }
+  }
+  const float perUnit = static_cast<float>(kCells) / (high - low);
+  cellOrigin_ = high > low ? low : 0.0f;
+  cellsPerUnit_ = high > low && std::isfinite(perUnit) ? perUnit : 0.0f;
+  stillUpTo_.assign(kCells, 0);
+  stillFrom_.assign(kCells, 0);
+  for (size_t k = 0; k < stillByLo_.size(); ++k) {
+    const auto [first, last] = CellsOf(boxes[stillByLo_[k].index]);
+    stillUpTo_[first] |= uint64_t{1} << k;
+    stillFrom_[last] |= uint64_t{1} << k;
+  }
+  for (int32_t c = 1; c < kCells; ++c) stillUpTo_[c] |= stillUpTo_[c - 1];
+  for (int32_t c = kCells - 1; c > 0; --c) stillFrom_[c - 1] |= stillFrom_[c];
+  cellsStale_ = false;
+  movingPairsStale_ = true;
+}
+
+// The cells from the box's lower end along the axis to its higher one; an inside-out box is taken
+// the right way round, which covers every box it can overlap. The cell of a place never falls as
+// the place rises, so boxes that meet along the axis share a cell. A NaN end, or an endless one
+// with no spread, falls in the first cell: such a box overlaps nothing, and the exact test says so.
+int32_t SweepBroadPhase::CellAt(float place) const {
+  return static_cast<int32_t>(
+      std::min(static_cast<float>(kCells - 1), std::max(0.0f, (place - cellOrigin_) * cellsPerUnit_)));
+}
+
+SweepBroadPhase::Cells SweepBroadPhase::CellsOf(const Aabb& box) const {
+  const float lo = box.min[axis_];
+  const float hi = box.max[axis_];
+  return {CellAt(std::min(lo, hi)), CellAt(std::max(lo, hi))};
+}
+
+// Each moving box against the still boxes whose cells meet its own, and against the later moving
+// boxes whose listed cells meet its own; the moving pairs are listed again only when a moving box
+// reaches past the cells it was listed in.
+void SweepBroadPhase::AmongFew(std::span<const Aabb> boxes, std::vector<ColliderPair>& out) {
+  if (cellsStale_) MarkStillCells(boxes);
+  const size_t count = moving_.size();
+  bool relist = movingPairsStale_ || listed_.size() != count;
+  movingLo_.resize(count);
+  movingHi_.resize(count);
+  movingCells_.resize(count);
+  listed_.resize(count);
+  if (axis_ == 0) GatherMoving<0>(boxes);
+  if (axis_ == 1) GatherMoving<1>(boxes);
+  if (axis_ == 2) GatherMoving<2>(boxes);
+  if (PlaceMoving() || relist) ListMovingPairs();
+  const auto test = [&](uint32_t a, uint32_t b) {
+    if (Overlaps(boxes[a], boxes[b])) out.emplace_back(std::min(a, b), std::max(a, b));
+  };
+  for (size_t m = 0; m < count; ++m) {
+    const uint32_t a = moving_[m].index;
+    const uint64_t near = stillUpTo_[movingCells_[m].last] & stillFrom_[movingCells_[m].first];
+    for (uint64_t left = near; left != 0; left &= left - 1) test(a, stillByLo_[std::countr_zero(left)].index);
+  }
+  for (const auto& [m, j] : movingPairs_) test(moving_[m].index, moving_[j].index);
+}
+
+template <int Axis>
+void SweepBroadPhase::GatherMoving(std::span<const Aabb> boxes) {
+  for (size_t m = 0; m < moving_.size(); ++m) {
+    const Aabb& box = boxes[moving_[m].index];
+    movingLo_[m] = box.min[Axis];
+    movingHi_[m] = box.max[Axis];
+  }
+}
+
+// The cells of every moving box, in a loop the compiler runs on four boxes at a time; true when one
+// reaches past the cells it was listed in.
+bool SweepBroadPhase::PlaceMoving() {
+  const float* lo = movingLo_.data();
+  const float* hi = movingHi_.data();
+  const Cells* listed = listed_.data();
+  Cells* cells = movingCells_.data();
+  int32_t past = 0;
+  for (size_t m = 0; m < movingLo_.size(); ++m) {
+    const int32_t first = CellAt(std::min(lo[m], hi[m]));
+    const int32_t last = CellAt(std::max(lo[m], hi[m]));
+    cells[m] = {first, last};
+    past |= (first < listed[m].first) | (last > listed[m].last);
+  }
+  return past != 0;
+}
+
+void SweepBroadPhase::ListMovingPairs() {
+  for (size_t m = 0; m < movingCells_.size(); ++m) {
+    const Cells cells = movingCells_[m];
+    listed_[m] = {std::max(cells.first - kSpareCells, 0), std::min(cells.last + kSpareCells, kCells - 1)};
+  }
+  movingPairs_.clear();
+  for (uint32_t m = 0; m < listed_.size(); ++m) {
+    for (uint32_t j = m + 1; j < listed_.size(); ++j) {
+      if (listed_[m].first <= listed_[j].last && listed_[j].first <= listed_[m].last) movingPairs_.emplace_back(m, j);
+    }
+  }
+  movingPairsStale_ = false;
 }
 
 // The first place from `from` on whose low end is at least `value`, found by galloping.

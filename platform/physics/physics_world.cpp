@@ -72,7 +72,7 @@ void PhysicsWorld::FindOverlaps() {
     ended_.clear();
     return;
   }
-  broadPhase_.FindPairs(bounds_, moved_, candidates_);
+  broadPhase_.FindPairsInAnyOrder(bounds_, moved_, candidates_);
   current_.clear();
   for (const auto& [a, b] : candidates_) {
     const ContactKey key = MakeContactKey(live_[a]->handle().index, live_[b]->handle().index);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -29,7 +30,8 @@ void Nudge(Random& rng, Aabb& box, float reach) {
   box.max += step;
 }
 
-// Holds one broad phase for a whole test, the way a game keeps it across frames.
+// Holds one broad phase for a whole test, the way a game keeps it across frames, and a twin fed
+// the same boxes that gives its pairs in any order.
 class SweepBroadPhaseTest : public ::testing::Test {
  protected:
   void ExpectMatchesBruteForce(const std::string& where) {
@@ -37,6 +39,19 @@ class SweepBroadPhaseTest : public ::testing::Test {
     sweep_.FindPairs(boxes_, moved_, found_);
     BruteForcePairs(boxes_, expected_);
     ASSERT_EQ(found_, expected_);
+    anyOrder_.FindPairsInAnyOrder(boxes_, moved_, found_);
+    std::sort(found_.begin(), found_.end());
+    ASSERT_EQ(found_, expected_) << "in any order";
+  }
+
+  void Reset() {
+    sweep_ = SweepBroadPhase();
+    anyOrder_ = SweepBroadPhase();
+  }
+
+  void Compact(std::span<const uint8_t> kept) {
+    sweep_.Compact(kept);
+    anyOrder_.Compact(kept);
   }
 
   // Nudges box i and says so in the moved flags, which the broad phase trusts.
@@ -60,6 +75,7 @@ class SweepBroadPhaseTest : public ::testing::Test {
   }
 
   SweepBroadPhase sweep_;
+  SweepBroadPhase anyOrder_;
   std::vector<Aabb> boxes_;
   std::vector<uint8_t> moved_;  // empty: every box counts as moved
   std::vector<ColliderPair> found_;
@@ -80,7 +96,7 @@ TEST(BruteForcePairs, FindsTouchingNeighboursInOrder) {
 
 TEST_F(SweepBroadPhaseTest, MatchesBruteForceWhileBoxesDrift) {
   for (size_t count : {0u, 1u, 2u, 3u, 17u, 100u, 400u, 1500u}) {
-    sweep_ = SweepBroadPhase();
+    Reset();
     boxes_.clear();
     const glm::vec3 extent(20.0f, 6.0f, 0.2f * static_cast<float>(count) + 5.0f);
     for (size_t i = 0; i < count; ++i) boxes_.push_back(RandomBox(rng_, extent));
@@ -189,7 +205,7 @@ TEST_F(SweepBroadPhaseTest, MatchesBruteForceAsStillAndMovingBoxesLeave) {
         if (kept[i]) boxes_[next++] = boxes_[i];
       }
       boxes_.resize(next);
-      sweep_.Compact(kept);
+      Compact(kept);
     }
     const size_t known = boxes_.size();
     if (step % 11 == 10) {
@@ -235,6 +251,60 @@ TEST_F(SweepBroadPhaseTest, MatchesBruteForceWithFewStillBoxesForEachMovingOne) 
     }
     if (step % 37 == 36) Move(static_cast<size_t>(rng_.RangeInt(17, 40)), 1.5f);
     ExpectMatchesBruteForce("step " + std::to_string(step));
+  }
+}
+
+// Few enough boxes that each set fits a mask, with odd still sets: every still box in one place,
+// still boxes endless or with a NaN end, movers far outside the still ones, and a moving set that
+// grows past what a mask holds and shrinks again.
+TEST_F(SweepBroadPhaseTest, MatchesBruteForceWithFewBoxesInOddPlaces) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    std::string name;
+    std::vector<Aabb> still;
+  };
+  const std::vector<Case> cases = {
+      {"one place", std::vector<Aabb>(20, BoxAt({0, 0, 3}, glm::vec3(1)))},
+      {"endless",
+       {{glm::vec3(-inf), glm::vec3(inf)},
+        {glm::vec3(-1, -1, -inf), glm::vec3(1, 1, -5)},
+        BoxAt({0, 0, 4}, glm::vec3(2))}},
+      {"NaN and inside out",
+       {{glm::vec3(0, 0, nan), glm::vec3(1)},
+        {glm::vec3(nan), glm::vec3(nan)},
+        {glm::vec3(2, 1, 3), glm::vec3(-2, -1, -3)},
+        BoxAt({0, 0, 9}, glm::vec3(1))}},
+      {"spread", {}},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    boxes_ = c.still;
+    if (boxes_.empty()) {
+      for (int i = 0; i < 60; ++i) boxes_.push_back(RandomBox(rng_, glm::vec3(8, 3, 60)));
+    }
+    const size_t still = boxes_.size();
+    for (int step = 0; step < 60; ++step) {
+      const size_t movers = step < 20 ? 6 : step < 40 ? 80 : 10;
+      boxes_.resize(still);
+      for (size_t i = 0; i < movers; ++i) boxes_.push_back(RandomBox(rng_, glm::vec3(12, 4, i % 5 == 0 ? 400 : 40)));
+      moved_.assign(boxes_.size(), 1);
+      std::fill(moved_.begin(), moved_.begin() + static_cast<std::ptrdiff_t>(still), uint8_t{0});
+      ExpectMatchesBruteForce(c.name + " step " + std::to_string(step));
+    }
+  }
+}
+
+// The pairs given in any order keep their order from call to call while the same ones are found.
+TEST_F(SweepBroadPhaseTest, KeepsTheOrderOfPairsInAnyOrder) {
+  for (int i = 0; i < 40; ++i) boxes_.push_back(RandomBox(rng_, glm::vec3(6, 3, 30)));
+  moved_.assign(boxes_.size(), 0);
+  for (size_t i = 0; i < 10; ++i) moved_[i] = 1;
+  std::vector<ColliderPair> last;
+  for (int step = 0; step < 40; ++step) {
+    anyOrder_.FindPairsInAnyOrder(boxes_, moved_, found_);
+    if (step > 20) ASSERT_EQ(found_, last) << "step " << step;
+    last = found_;
   }
 }
 
