@@ -36,11 +36,11 @@ constexpr int kBandBias = 16;
 constexpr int kWildBand = 31;
 
 // The cells hold each still box in a bit of a 64-bit mask, so they serve sets of up to 64 boxes;
-// 512 cells along a level leave a moving box few still ones to test. A moving box is listed among
-// the others with 8 cells to spare at each end, so that the list lasts a good many steps.
+// 256 cells along a level leave a moving box few still ones to test. A moving box is listed among
+// the others with 4 cells to spare at each end, so that the list lasts a good many steps.
 constexpr size_t kMostFew = 64;
-constexpr int32_t kCells = 512;
-constexpr int32_t kSpareCells = 8;
+constexpr int32_t kCells = 256;
+constexpr int32_t kSpareCells = 4;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr uint32_t kGone = std::numeric_limits<uint32_t>::max();
@@ -98,6 +98,7 @@ void SweepBroadPhase::Find(std::span<const Aabb> boxes, std::span<const uint8_t>
       return;
     }
   } else {
+    if (bandsStale_) SortIntoBands();
     RefreshMovingKeys(boxes);
     SortMoving();
     Sweep(boxes, moving_, out);
@@ -130,7 +131,7 @@ void SweepBroadPhase::Compact(std::span<const uint8_t> kept) {
   std::erase_if(stillPairs_,
                 [this](const ColliderPair& p) { return newIndex_[p.first] == kGone || newIndex_[p.second] == kGone; });
   for (ColliderPair& p : stillPairs_) p = {newIndex_[p.first], newIndex_[p.second]};
-  FindBands();
+  if (!bandsStale_) FindBands();
   cellsStale_ = true;
 }
 
@@ -184,7 +185,7 @@ SweepBroadPhase::Entry SweepBroadPhase::Key(std::span<const Aabb> boxes, uint32_
   return {std::isnan(box.min[axis_]) ? kInf : box.min[axis_], box.max[axis_], index};
 }
 
-// Sorts the still set, finds the pairs inside it and splits it into bands.
+// Sorts the still set and finds the pairs inside it; the bands are made when a walk needs them.
 void SweepBroadPhase::Regroup(std::span<const Aabb> boxes) {
   still_.clear();
   moving_.clear();
@@ -196,14 +197,20 @@ void SweepBroadPhase::Regroup(std::span<const Aabb> boxes) {
   stillPairs_.clear();
   Sweep(boxes, still_, stillPairs_);
   SortPairs(stillPairs_);
+  bandsStale_ = true;
+  fullSort_ = true;
+  cellsStale_ = true;
+}
+
+// Banding serves only the walks, which sets of up to kMostFew boxes do not take.
+void SweepBroadPhase::SortIntoBands() {
   std::sort(still_.begin(), still_.end(), [](const Entry& a, const Entry& b) {
     const int bandA = BandOf(a);
     const int bandB = BandOf(b);
     return bandA != bandB ? bandA < bandB : a.lo < b.lo;
   });
   FindBands();
-  fullSort_ = true;
-  cellsStale_ = true;
+  bandsStale_ = false;
 }
 
 void SweepBroadPhase::FindBands() {

@@ -53,6 +53,7 @@ class SweepBroadPhase {
   Entry Key(std::span<const Aabb> boxes, uint32_t index) const;
   void Regroup(std::span<const Aabb> boxes);
   static int BandOf(const Entry& e);
+  void SortIntoBands();
   void FindBands();
   void RefreshMovingKeys(std::span<const Aabb> boxes);
   void SortMoving();
@@ -86,7 +87,7 @@ class SweepBroadPhase {
     float reach;  // the longest box in it
     float top;    // the highest high end in it
   };
-  std::vector<Entry> still_;      // sorted by band, then by lo
+  std::vector<Entry> still_;      // sorted by band, then by lo, once the bands are made
   std::vector<Entry> stillByLo_;  // the same boxes sorted by lo alone
   std::vector<Band> bands_;
   std::vector<ColliderPair> stillPairs_;  // sorted
@@ -106,6 +107,7 @@ class SweepBroadPhase {
   std::vector<Cells> listed_;              // for each moving box: the cells it was listed in
   std::vector<ColliderPair> movingPairs_;  // places in moving_ of the moving boxes whose listed cells meet
   bool movingPairsStale_ = true;
+  bool bandsStale_ = true;  // still_ is sorted by lo alone
   bool cellsStale_ = true;  // the still set or its numbering changed since it was marked
   int axis_ = 0;
   unsigned callsSinceAxisCheck_ = 0;
