@@ -303,7 +303,9 @@ TEST_F(SweepBroadPhaseTest, KeepsTheOrderOfPairsInAnyOrder) {
   std::vector<ColliderPair> last;
   for (int step = 0; step < 40; ++step) {
     anyOrder_.FindPairsInAnyOrder(boxes_, moved_, found_);
-    if (step > 20) ASSERT_EQ(found_, last) << "step " << step;
+    if (step > 20) {
+      ASSERT_EQ(found_, last) << "step " << step;
+    }
     last = found_;
   }
 }
