@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <iterator>
-#include <limits>
 
 namespace rp {
 namespace {
@@ -63,13 +62,8 @@ void ContactTracker::FillTable() {
   }
 }
 
-bool ContactTracker::Contains(ContactKey key) const {
-  if (table_.empty() || key == kFree) return std::binary_search(active_.begin(), active_.end(), key);
-  const size_t mask = table_.size() - 1;
-  for (size_t at = Slot(key, shift_);; at = (at + 1) & mask) {
-    if (table_[at] == key) return true;
-    if (table_[at] == kFree) return false;
-  }
+bool ContactTracker::SortedContains(ContactKey key) const {
+  return std::binary_search(active_.begin(), active_.end(), key);
 }
 
 }  // namespace rp

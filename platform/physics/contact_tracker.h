@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace rp {
@@ -29,9 +31,26 @@ class ContactTracker {
   // Drops every pair with this id without an ended event, for a collider that was removed.
   void Forget(uint32_t id);
   void Clear();
-  bool Contains(ContactKey key) const;
+  // Inline: the physics step asks it for every pair that kept still.
+  bool Contains(ContactKey key) const {
+    if (table_.empty() || key == kFree) return SortedContains(key);
+    const size_t mask = table_.size() - 1;
+    for (size_t at = Slot(key, shift_);; at = (at + 1) & mask) {
+      if (table_[at] == key) return true;
+      if (table_[at] == kFree) return false;
+    }
+  }
 
  private:
+  // Marks a free place in the table. It is the key of a collider paired with itself, which never
+  // comes; were it asked for, the sorted list answers instead.
+  static constexpr ContactKey kFree = std::numeric_limits<ContactKey>::max();
+
+  // Fibonacci hashing: the high bits of the product spread keys that differ in any bit.
+  static size_t Slot(ContactKey key, unsigned shift) {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
+  }
+  bool SortedContains(ContactKey key) const;
   void FillTable();
 
   std::vector<ContactKey> active_;  // sorted
