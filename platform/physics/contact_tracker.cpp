@@ -5,16 +5,6 @@
 #include <iterator>
 
 namespace rp {
-namespace {
-
-// Marks a free place in the table. It is the key of a collider paired with itself, which never
-// comes; were it asked for, the sorted list answers instead.
-constexpr ContactKey kFree = std::numeric_limits<ContactKey>::max();
-
-// Fibonacci hashing: the high bits of the product spread keys that differ in any bit.
-size_t Slot(ContactKey key, unsigned shift) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift); }
-
-}  // namespace
 
 void ContactTracker::Update(std::vector<ContactKey>& current, std::vector<ContactKey>& began,
                             std::vector<ContactKey>& ended) {
