@@ -18,8 +18,9 @@ using LooseLanes = float __attribute__((vector_size(16), aligned(4), may_alias))
 // matrices, without the two full products, and straight into the matrix kept. The rotation's
 // columns are glm's, a column at a time: each entry sums the same two products as glm's does, a
 // difference as the sum with the negated product, and 1 - 2s as 1 + (-2)s, where the entries
-// without the 1 add -0, which leaves every value as it is.
-void MakeLocalMatrix(glm::mat4& out, const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+// without the 1 add -0, which leaves every value as it is. Inlined: a root's remake is little more.
+[[gnu::always_inline]] inline void MakeLocalMatrix(glm::mat4& out, const glm::vec3& position, const glm::quat& rotation,
+                                                   const glm::vec3& scale) {
   static_assert(sizeof(glm::quat) == sizeof(Lanes) && offsetof(glm::quat, x) == 0 && offsetof(glm::quat, w) == 12);
   const Lanes q = *reinterpret_cast<const LooseLanes*>(&rotation);  // x, y, z, w, the order glm keeps
   const Lanes n = q * Lanes{1.0f, 1.0f, 1.0f, -1.0f};               // lane 7 of a pair below is -w
