@@ -1,5 +1,6 @@
 #include "track/platform_movement.h"
 
+#include "platform/core/quat_product.h"
 #include "platform/core/same_bits.h"
 
 namespace rp {
@@ -14,7 +15,7 @@ void PlatformMovement::OnPhysicsStep() {
     stepDegrees_ = degrees;
     step_ = glm::quat(glm::radians(degrees));
   }
-  t.SetLocalRotation(glm::normalize(t.localRotation() * step_));
+  t.SetLocalRotation(QuatProduct(t.localRotation()).Normalized(step_));
 }
 
 }  // namespace rp

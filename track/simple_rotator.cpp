@@ -4,8 +4,6 @@
 
 namespace rp {
 
-// The world rotation is made from the parent's and the local one just as the transform makes it,
-// so the result is the same to the bit without asking the transform to remake its matrix first.
 void SimpleRotator::OnFrame() {
   const float degrees = speed * engine().time().deltaTime();
   if (!SameBits(degrees, stepDegrees_)) {
@@ -13,12 +11,16 @@ void SimpleRotator::OnFrame() {
     step_ = QuatProduct(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
   }
   Transform& t = transform();
-  const Transform* parent = t.parent();
-  if (!parent) {
-    t.SetLocalRotation(step_.Normalized(t.localRotation()));
-    return;
-  }
-  const glm::quat parentRotation = parent->rotation();
+  if (const Transform* parent = t.parent()) return TurnBelow(*parent, t);
+  t.SetLocalRotation(step_.Normalized(t.localRotation()));
+}
+
+// The world rotation is made from the parent's and the local one just as the transform makes it,
+// so the result is the same to the bit without asking the transform to remake its matrix first.
+// Kept out of OnFrame, so that turning an object at the top saves and restores no more registers
+// than it needs.
+[[gnu::noinline]] void SimpleRotator::TurnBelow(const Transform& parent, Transform& t) {
+  const glm::quat parentRotation = parent.rotation();
   if (!SameBits(parentRotation, parentRotation_)) {
     parentRotation_ = parentRotation;
     parentInverse_ = glm::inverse(parentRotation);

@@ -19,6 +19,8 @@ class SimpleRotator : public Component {
   }
 
  private:
+  void TurnBelow(const Transform& parent, Transform& t);
+
   // The turn of one frame, made again only when speed times frame time changes (the frame time is
   // the same from frame to frame, so the sine and cosine are not taken every frame).
   float stepDegrees_ = 0.0f;

@@ -1,6 +1,8 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 
 namespace rp {
 
@@ -8,13 +10,35 @@ namespace {
 
 uint64_t lastVersion = 0;  // shared by every transform, so a version is never handed out twice
 
+using Lanes = float __attribute__((vector_size(16)));
+using LaneBits = int32_t __attribute__((vector_size(16)));
+using LooseLanes = float __attribute__((vector_size(16), aligned(4), may_alias));  // to load a quaternion
+
 // Translation times rotation times scale, written out: the same numbers as multiplying the three
-// matrices, without the two full products, and straight into the matrix kept.
-void MakeLocalMatrix(glm::mat4& out, const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
-  const glm::mat3 turn = glm::mat3_cast(rotation);
-  out[0] = glm::vec4(turn[0] * scale.x, 0.0f);
-  out[1] = glm::vec4(turn[1] * scale.y, 0.0f);
-  out[2] = glm::vec4(turn[2] * scale.z, 0.0f);
+// matrices, without the two full products, and straight into the matrix kept. The rotation's
+// columns are glm's, a column at a time: each entry sums the same two products as glm's does, a
+// difference as the sum with the negated product, and 1 - 2s as 1 + (-2)s, where the entries
+// without the 1 add -0, which leaves every value as it is. Inlined: a root's remake is little more.
+[[gnu::always_inline]] inline void MakeLocalMatrix(glm::mat4& out, const glm::vec3& position, const glm::quat& rotation,
+                                                   const glm::vec3& scale) {
+  static_assert(sizeof(glm::quat) == sizeof(Lanes) && offsetof(glm::quat, x) == 0 && offsetof(glm::quat, w) == 12);
+  const Lanes q = *reinterpret_cast<const LooseLanes*>(&rotation);  // x, y, z, w, the order glm keeps
+  const Lanes n = q * Lanes{1.0f, 1.0f, 1.0f, -1.0f};               // lane 7 of a pair below is -w
+  const Lanes sums[3] = {
+      __builtin_shufflevector(q, q, 1, 0, 0, 3) * __builtin_shufflevector(q, q, 1, 1, 2, 3) +
+          __builtin_shufflevector(q, n, 2, 3, 7, 3) * __builtin_shufflevector(q, q, 2, 2, 1, 3),
+      __builtin_shufflevector(q, q, 0, 0, 1, 3) * __builtin_shufflevector(q, q, 1, 0, 2, 3) +
+          __builtin_shufflevector(q, n, 7, 2, 3, 3) * __builtin_shufflevector(q, q, 2, 2, 0, 3),
+      __builtin_shufflevector(q, q, 0, 1, 0, 3) * __builtin_shufflevector(q, q, 2, 2, 0, 3) +
+          __builtin_shufflevector(q, n, 3, 7, 1, 3) * __builtin_shufflevector(q, q, 1, 0, 1, 3),
+  };
+  const Lanes ones[3] = {{1.0f, -0.0f, -0.0f, 0.0f}, {-0.0f, 1.0f, -0.0f, 0.0f}, {-0.0f, -0.0f, 1.0f, 0.0f}};
+  const Lanes twos[3] = {{-2.0f, 2.0f, 2.0f, 0.0f}, {2.0f, -2.0f, 2.0f, 0.0f}, {2.0f, 2.0f, -2.0f, 0.0f}};
+  for (int c = 0; c < 3; ++c) {
+    const Lanes column = (ones[c] + twos[c] * sums[c]) * scale[c];
+    const LaneBits affine = std::bit_cast<LaneBits>(column) & LaneBits{-1, -1, -1, 0};  // last row 0
+    *reinterpret_cast<LooseLanes*>(&out[c]) = std::bit_cast<Lanes>(affine);
+  }
   out[3] = glm::vec4(position, 1.0f);
 }
 
@@ -29,10 +53,17 @@ glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
 
 }  // namespace
 
-void Transform::MarkStale() {
+// A child without children of its own is marked here, without a call. Not inlined into itself,
+// so the walk over a few children stays a short loop.
+[[gnu::noinline]] void Transform::MarkStale() {
   stale_ = true;
   for (Transform* child : children_) {
-    if (!child->stale_) child->MarkStale();
+    if (child->stale_) continue;
+    if (child->children_.empty()) {
+      child->stale_ = true;
+    } else {
+      child->MarkStale();
+    }
   }
 }
 
@@ -44,7 +75,7 @@ void Transform::Remake() const {
       localStale_ = false;
     }
     world_ = AffineProduct(parent_->WorldMatrix(), local_);
-    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldRotation_ = QuatProduct(parent_->worldRotation_)(localRotation_);
     worldScale_ = parent_->worldScale_ * localScale_;
   } else {
     MakeLocalMatrix(world_, localPosition_, localRotation_, localScale_);

@@ -5,6 +5,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
+#include "platform/core/quat_product.h"
+
 namespace rp {
 
 class SceneObject;
@@ -48,14 +50,16 @@ class Transform {
   // as a remake makes them, so asking for them makes no matrix.
   glm::quat rotation() const {
     if (!parent_) return localRotation_;
-    return stale_ ? parent_->rotation() * localRotation_ : worldRotation_;
+    return stale_ ? QuatProduct(parent_->rotation())(localRotation_) : worldRotation_;
   }
   glm::vec3 lossyScale() const {
     if (!parent_) return localScale_;
     return stale_ ? parent_->lossyScale() * localScale_ : worldScale_;
   }
   void SetPosition(glm::vec3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
-  void SetRotation(glm::quat world) { SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world); }
+  void SetRotation(glm::quat world) {
+    SetLocalRotation(parent_ ? QuatProduct(glm::inverse(parent_->rotation()))(world) : world);
+  }
 
   glm::mat4 LocalToWorld() const { return WorldMatrix(); }
   const glm::mat4& WorldMatrix() const {

@@ -119,6 +119,7 @@ void TrackCurve::Build(std::span<const glm::vec3> controlPoints, bool closed) {
   BakeFrames();
   FillVerticalUps();
   BakeRotations();
+  BakeArcs();
 }
 
 float TrackCurve::Length() const { return distances_.empty() ? 0.0f : distances_.back(); }
@@ -147,8 +148,16 @@ glm::vec3 TrackCurve::PositionOf(Place place) const {
   return glm::mix(samples_[place.index], samples_[place.index + 1], place.t);
 }
 
+// glm's slerp with what depends on the two rotations alone taken from the arc.
 glm::quat TrackCurve::RotationOf(Place place) const {
-  return glm::normalize(glm::slerp(rotations_[place.index], rotations_[place.index + 1], place.t));
+  const glm::quat& from = rotations_[place.index];
+  const Arc& arc = arcs_[place.index];
+  const float a = place.t;
+  if (arc.straight) {
+    return glm::normalize(glm::quat(glm::mix(from.w, arc.to.w, a), glm::mix(from.x, arc.to.x, a),
+                                    glm::mix(from.y, arc.to.y, a), glm::mix(from.z, arc.to.z, a)));
+  }
+  return glm::normalize((std::sin((1.0f - a) * arc.angle) * from + std::sin(a * arc.angle) * arc.to) / arc.sine);
 }
 
 float TrackCurve::NearestDistance(glm::vec3 worldPosition) const {
@@ -314,6 +323,27 @@ void TrackCurve::BakeRotations() {
   rotations_.clear();
   rotations_.reserve(frames_.size());
   for (const Frame& f : frames_) rotations_.push_back(FrameRotation(f.forward, f.up));
+}
+
+// The first steps of glm's slerp, in its order.
+void TrackCurve::BakeArcs() {
+  arcs_.clear();
+  if (rotations_.size() < 2) return;
+  arcs_.reserve(rotations_.size() - 1);
+  for (size_t i = 0; i + 1 < rotations_.size(); ++i) {
+    Arc arc{rotations_[i + 1], 0.0f, 0.0f, false};
+    float cosine = glm::dot(rotations_[i], arc.to);
+    if (cosine < 0.0f) {
+      arc.to = -arc.to;
+      cosine = -cosine;
+    }
+    arc.straight = cosine > 1.0f - glm::epsilon<float>();
+    if (!arc.straight) {
+      arc.angle = std::acos(cosine);
+      arc.sine = std::sin(arc.angle);
+    }
+    arcs_.push_back(arc);
+  }
 }
 
 float TrackCurve::MapDistance(float distance, EndBehaviour end) const {

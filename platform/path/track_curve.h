@@ -53,6 +53,14 @@ class TrackCurve {
     size_t index;  // sample at or before the distance
     float t;       // fraction of the way to the next sample
   };
+  // What slerp works out from a sample's rotation and the next one's alone, before it looks at the
+  // fraction between them.
+  struct Arc {
+    glm::quat to;   // the next rotation, negated when that is the shorter way round
+    float angle;    // between the two
+    float sine;     // of the angle
+    bool straight;  // so close that slerp mixes the components instead
+  };
 
   void KeepUsablePoints(std::span<const glm::vec3> controlPoints);
   glm::vec3 ControlPoint(ptrdiff_t index) const;
@@ -68,6 +76,7 @@ class TrackCurve {
   void FillAroundLoop(size_t first);
   void FillAlongLine(size_t first);
   void BakeRotations();
+  void BakeArcs();
   float MapDistance(float distance, EndBehaviour end) const;
   Place Locate(float distance) const;
   glm::vec3 PositionOf(Place place) const;
@@ -83,6 +92,7 @@ class TrackCurve {
   std::vector<float> distances_;  // cumulative polyline length at each sample
   std::vector<Frame> frames_;
   std::vector<glm::quat> rotations_;
+  std::vector<Arc> arcs_;  // from each sample to the next
   bool closed_ = false;
   mutable size_t lastPlaces_[2] = {0, 0};  // where the last lookups landed, see SampleBefore
   mutable size_t olderPlace_ = 0;          // which of the two a search replaces

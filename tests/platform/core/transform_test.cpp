@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -193,6 +194,45 @@ TEST(Transform, AStaleTransformsRotationAndScaleAreTheRemadeOnesBitForBit) {
       t->WorldMatrix();
       EXPECT_TRUE(SameBits(t->rotation(), staleRotation)) << "step " << step << ": " << t->object().name();
       EXPECT_TRUE(SameBits(t->lossyScale(), staleScale)) << "step " << step << ": " << t->object().name();
+    }
+  }
+}
+
+// A world matrix holds glm's rotation matrix of the local rotation, each column times its scale,
+// and the position, bit for bit: exact zeros of either sign (where a term added in another order
+// would show), turns that are not unit length, tiny and huge components, negative and zero scales.
+// A NaN matches any NaN, as which one an operation hands on depends on the order of its operands.
+TEST(Transform, AWorldMatrixIsGlmsRotationMatrixScaledAndPlacedBitForBit) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float tiny = std::numeric_limits<float>::denorm_min();
+  struct Case {
+    glm::quat rotation;
+    glm::vec3 scale;
+  };
+  const std::vector<Case> cases = {
+      {glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, -1))), {1, 1, 1}},
+      {glm::angleAxis(glm::radians(-37.0f), glm::vec3(0, 1, 0)), {5.2f, 0.8f, 0.4f}},
+      {glm::quat(-0.0f, 0.0f, -0.0f, 1.0f), {-1, 2, -0.0f}},
+      {glm::quat(0.5f, -0.5f, 0.5f, -0.5f), {0, -3, 1}},
+      {glm::quat(2.0f, -1.0f, 0.25f, 3.0f), {1, 1, 1}},
+      {glm::quat(tiny, -tiny, 1e-20f, 1.0f), {tiny, 1e30f, -1}},
+      {glm::quat(1e30f, 3e38f, -1e20f, 1.0f), {1, 1, 1}},
+      {glm::quat(1.0f, nan, 0.0f, 0.0f), {1, nan, 1}},
+  };
+  Engine engine;
+  Transform& t = engine.CreateObject("turned").transform();
+  const auto same = [](float a, float b) { return (std::isnan(a) && std::isnan(b)) || SameBits(a, b); };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    t.SetLocalPosition({0.5f * static_cast<float>(i), -2.0f, 7.0f});
+    t.SetLocalRotation(cases[i].rotation);
+    t.SetLocalScale(cases[i].scale);
+    const glm::mat3 turn = glm::mat3_cast(t.localRotation());
+    glm::mat4 expected(glm::vec4(turn[0] * t.localScale().x, 0.0f), glm::vec4(turn[1] * t.localScale().y, 0.0f),
+                       glm::vec4(turn[2] * t.localScale().z, 0.0f), glm::vec4(t.localPosition(), 1.0f));
+    const glm::mat4& world = t.WorldMatrix();
+    for (int c = 0; c < 4; ++c) {
+      for (int r = 0; r < 4; ++r)
+        EXPECT_TRUE(same(world[c][r], expected[c][r])) << "case " << i << " [" << c << "][" << r << "]";
     }
   }
 }
