@@ -51,8 +51,9 @@ void InvincibilityMeter::StepMeter(CheckpointInvincibility& flag, float step, vo
     meterShown = false;
     barShown = false;
   }
-  meterHud.SetActive(meterShown);
-  barHud.SetActive(barShown);
+  // Most frames leave both as they were.
+  if (meterShown != meterHud.activeSelf()) meterHud.SetActive(meterShown);
+  if (barShown != barHud.activeSelf()) barHud.SetActive(barShown);
 }
 
 void InvincibilityMeter::Describe(Describer<InvincibilityMeter>& d) {

@@ -1,7 +1,6 @@
 #include "level_end/level_slider.h"
 
 #include "collectibles/key_pickup_controller.h"
-#include "platform/tween/tween_system.h"
 #include "track/ball_controller.h"
 
 namespace rp {
@@ -43,9 +42,9 @@ void LevelSlider::OnFrame() {
     // Every frame: a tween that is running or done stays as it is.
     if (!tweens_) tweens_ = &engine().Service<TweenSystem>();
     TweenSystem& tweens = *tweens_;
-    tweens.PlayById("LPB1");
-    if (SceneObject* panel = Canvas.get()) panel->SetActive(true);
-    tweens.PlayById("KPB1");
+    tweens.Play(levelBarIn_);
+    if (SceneObject* panel = Canvas.get(); panel && !panel->activeSelf()) panel->SetActive(true);
+    tweens.Play(keyBarIn_);
   }
   if (Slider* bar = LevelSliderBar.get()) bar->SetValue(ball->distanceTravelled);
   ShowKeyProgress();
@@ -56,7 +55,8 @@ void LevelSlider::ShowKeyProgress() {
   Slider* bar = KeySliderBar.get();
   if (!key || !bar) return;
   bar->SetValue(key->distanceTravelled);
-  if (key->distanceTravelled >= EndDistance - kKeyBarMargin) bar->object().SetActive(false);
+  SceneObject& holder = bar->object();
+  if (key->distanceTravelled >= EndDistance - kKeyBarMargin && holder.activeSelf()) holder.SetActive(false);
 }
 
 void LevelSlider::Describe(Describer<LevelSlider>& d) {

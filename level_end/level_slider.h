@@ -2,13 +2,13 @@
 
 #include "platform/core/engine.h"
 #include "platform/scene_io/field_codecs.h"
+#include "platform/tween/tween_system.h"
 #include "platform/ui/widgets.h"
 
 namespace rp {
 
 class BallController;
 class KeyPickupController;
-class TweenSystem;
 
 // Two progress bars on one scale: how far the ball and the level's key have come along the
 // track. The panel stays hidden until the ball has travelled 5 units; the key's bar goes for good
@@ -32,6 +32,8 @@ class LevelSlider : public Component {
   void ShowKeyProgress();
 
   TweenSystem* tweens_ = nullptr;  // the engine's, once first needed
+  TweenSystem::Cue levelBarIn_{"LPB1"};
+  TweenSystem::Cue keyBarIn_{"KPB1"};
 };
 
 }  // namespace rp

@@ -276,31 +276,33 @@ void World::CloseHoles(HookList& list) {
 // list, so one switched on ahead of it runs this frame and one switched off does not. A component
 // found to have no hook of its own leaves the list for good.
 // While the list stays as it was, the walk keeps its place and its end (every entry was attached
-// before the stage) without looking them up again.
+// before the stage) without looking them up again; the rare changes are dealt with out of the loop.
 template <class Call>
 void World::RunHooks(HookList& list, bool Component::*noHook, Hook hook, Call call) {
   CloseHoles(list);
   const uint64_t last = attachCount_;
-  const HookEntry* entries = list.entries.data();
-  size_t end = list.entries.size();
-  size_t i = 0;
-  while (i < end) {
-    Component* c = entries[i].component;
-    if (!c) {
-      ++i;
-      continue;
-    }
+  Place place{list.entries.data(), list.entries.data() + list.entries.size()};
+  const HookEntry* at = place.at;
+  while (at < place.end) {
+    Component* c = at->component;
+    ++at;
+    if (!c) continue;
     const uint64_t changes = list.changes;
     Guard(*c, hook, [&] { call(*c); });
-    if (c->*noHook) Leave(list, *c);
-    if (list.changes == changes) {
-      ++i;
-      continue;
+    if (c->*noHook || list.changes != changes) {
+      place = Resumed(list, last, *c, c->*noHook);
+      at = place.at;
     }
-    entries = list.entries.data();
-    end = static_cast<size_t>(FirstAfter(list.entries, last) - list.entries.begin());
-    i = static_cast<size_t>(FirstAfter(list.entries, c->attachOrder_) - list.entries.begin());
   }
+}
+
+// After a call that changed the list, or that found the component without the hook: the first
+// entry after `c`, and the end of those attached up to `last`.
+World::Place World::Resumed(HookList& list, uint64_t last, const Component& c, bool leaves) {
+  if (leaves) Leave(list, c);
+  const HookEntry* entries = list.entries.data();
+  return {entries + (FirstAfter(list.entries, c.attachOrder_) - list.entries.begin()),
+          entries + (FirstAfter(list.entries, last) - list.entries.begin())};
 }
 
 void World::RunPhysicsHooks() {

@@ -176,6 +176,12 @@ class World {
   static void CloseHoles(HookList& list);
   template <class Call>
   void RunHooks(HookList& list, bool Component::*noHook, Hook hook, Call call);
+  // Where a walk goes on: the entry it has reached and the end of those it calls.
+  struct Place {
+    const HookEntry* at;
+    const HookEntry* end;
+  };
+  [[gnu::noinline]] static Place Resumed(HookList& list, uint64_t last, const Component& c, bool leaves);
   double Now() const;
 
   Engine* engine_ = nullptr;

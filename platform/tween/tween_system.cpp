@@ -39,7 +39,7 @@ void TweenSystem::Add(Tween& tween) {
   tweens_.push_back(&tween);
   if (tween.state_ != Tween::State::Ready) return;
   ++readyTweens_;
-  playedIds_ = 0;
+  ForgetPlayedIds();
 }
 
 void TweenSystem::Drop(Tween& tween) {
@@ -58,6 +58,13 @@ void TweenSystem::PlayById(std::string_view id) {
     NoteAllStarted(id);
   }
   played.Raise(id);
+}
+
+void TweenSystem::Play(Cue& cue) {
+  if (cue.startedIn_ == round_ || readyTweens_ == 0) return played.Raise(cue.id_);
+  const uint64_t round = round_;  // a handler of `played` may bring an unplayed tween
+  PlayById(cue.id_);
+  cue.startedIn_ = round;
 }
 
 // Ids are a few characters long and mostly differ in their first: compared in place.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,21 @@ class TweenSystem : public EngineService {
 
   // Plays every active and enabled Tween with this id that has not been played yet.
   void PlayById(std::string_view id);
+  // An id that its holder plays again and again (every frame, say). It remembers when all of its
+  // tweens were last found started, so playing it again before another unplayed tween comes
+  // searches nothing.
+  class Cue {
+   public:
+    explicit Cue(std::string_view id) : id_(id) {}
+    std::string_view id() const { return id_; }
+
+   private:
+    friend class TweenSystem;
+    std::string_view id_;
+    uint64_t startedIn_ = 0;  // the tween system's round in which all of them had started; 0: none
+  };
+  // As PlayById(cue.id()).
+  void Play(Cue& cue);
   // Moves the object's world position from where it is now to `to`; `onComplete` runs once it is
   // there. Several moves of one object may run at once, and each completes.
   void MoveTo(SceneObject& object, glm::vec3 to, float duration, Easing easing, InlineCallback onComplete = {});
@@ -39,7 +55,7 @@ class TweenSystem : public EngineService {
   void Add(Tween& tween);
   void Drop(Tween& tween);
   // A tween's id was changed from outside: ids played before may name it now.
-  void Renamed() { playedIds_ = 0; }
+  void Renamed() { ForgetPlayedIds(); }
 
  private:
   struct Run {
@@ -59,6 +75,10 @@ class TweenSystem : public EngineService {
   };
 
   void Start(Tween& tween);
+  void ForgetPlayedIds() {
+    playedIds_ = 0;
+    ++round_;
+  }
   bool AllStarted(std::string_view id) const;
   void NoteAllStarted(std::string_view id);
   Run& FreeRun();
@@ -73,6 +93,7 @@ class TweenSystem : public EngineService {
   // playing one again (the level's bars do, every frame) searches nothing. Slots are reused.
   std::vector<std::string> played_;
   size_t playedIds_ = 0;
+  uint64_t round_ = 1;  // moves on whenever the played ids are forgotten
   std::vector<Run> runs_;
   size_t liveRuns_ = 0;  // a frame with none passes the slots by
   bool advancing_ = false;

@@ -32,13 +32,28 @@ void UiElement::OnEnabled() {
 void UiElement::OnDisabled() { engine().Service<UiInput>().Drop(*this); }
 
 void TextLabel::ShowNumber(int32_t number, std::string_view prefix) {
-  char digits[16];
-  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  const std::string_view shown(digits, static_cast<size_t>(end - digits));
+  if (number != digitsOf_) {
+    digitsOf_ = number;
+    digitCount_ = static_cast<uint8_t>(std::to_chars(digits_, digits_ + sizeof digits_, number).ptr - digits_);
+  }
   // Counters are refreshed every frame and mostly say what they said.
-  if (text.size() == prefix.size() + shown.size() && text.starts_with(prefix) && text.ends_with(shown)) return;
+  if (Says(prefix)) return;
   text.assign(prefix);
-  text.append(shown);
+  text.append(digits_, digitCount_);
+}
+
+// Compared in place: the texts are a few characters long, shorter than a call to compare them.
+bool TextLabel::Says(std::string_view prefix) const {
+  const size_t size = prefix.size();
+  if (text.size() != size + digitCount_) return false;
+  const char* shown = text.data();
+  for (size_t i = 0; i < size; ++i) {
+    if (shown[i] != prefix[i]) return false;
+  }
+  for (size_t i = 0; i < digitCount_; ++i) {
+    if (shown[size + i] != digits_[i]) return false;
+  }
+  return true;
 }
 
 void Slider::SetMinValue(float v) {
@@ -49,13 +64,6 @@ void Slider::SetMinValue(float v) {
 void Slider::SetMaxValue(float v) {
   maxValue_ = v;
   SetValue(value_);
-}
-
-void Slider::SetValue(float v) { value_ = std::clamp(v, minValue_, std::max(minValue_, maxValue_)); }
-
-float Slider::normalizedValue() const {
-  const float span = maxValue_ - minValue_;
-  return span > 0.0f ? std::clamp((value_ - minValue_) / span, 0.0f, 1.0f) : 0.0f;
 }
 
 }  // namespace rp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -68,6 +69,15 @@ class TextLabel : public UiElement {
         .Field("color", &TextLabel::color)
         .Field("size", &UiElement::size, "box the text is laid out in, screen pixels; never catches the pointer");
   }
+
+ private:
+  bool Says(std::string_view prefix) const;
+
+  // The digits of the number ShowNumber was last given, so that a frame showing the same number
+  // again writes none and only compares.
+  int32_t digitsOf_ = 0;
+  uint8_t digitCount_ = 1;
+  char digits_[11] = {'0'};
 };
 
 // A bar between a minimum and a maximum. The value always stays within them.
@@ -78,9 +88,13 @@ class Slider : public Component {
   float value() const { return value_; }
   void SetMinValue(float v);
   void SetMaxValue(float v);
-  void SetValue(float v);
+  // Inline, as the reading: bars are set and read every frame.
+  void SetValue(float v) { value_ = std::clamp(v, minValue_, std::max(minValue_, maxValue_)); }
   // (value - minimum) / (maximum - minimum), 0 when the two bounds meet.
-  float normalizedValue() const;
+  float normalizedValue() const {
+    const float span = maxValue_ - minValue_;
+    return span > 0.0f ? std::clamp((value_ - minValue_) / span, 0.0f, 1.0f) : 0.0f;
+  }
 
   static void Describe(Describer<Slider>& d) {
     d.Doc("A bar with a minimum, a maximum and a value.")

@@ -158,7 +158,8 @@ TEST_F(Tweens, PlayingARunningOrFinishedIdAgainChangesNothing) {
   EXPECT_EQ(told, (std::vector<std::string>{"SlideIn", "SlideIn", "SlideIn", "Nobody"}));
 }
 
-// Playing an id again searches only when a tween that could carry it has come since.
+// Playing an id again searches only when a tween that could carry it has come since, whether it
+// is played by name or by a cue that remembers it.
 TEST_F(Tweens, AnIdPlayedBeforeStillPlaysTweensEnabledAddedOrRenamedSince) {
   struct Case {
     const char* how;
@@ -178,29 +179,38 @@ TEST_F(Tweens, AnIdPlayedBeforeStillPlaysTweensEnabledAddedOrRenamedSince) {
          t.OnFieldsChanged();
        }},
   };
-  for (const Case& c : cases) {
-    SceneObject& first = engine.CreateObject("First");
-    SceneObject& later = engine.CreateObject("Later");
-    AddTween(first, "Show", {4, 0, 0}, 0.25f);
-    AddTween(first, "Unplayed", {4, 0, 0}, 0.25f);  // keeps the ids compared
-    Tween& arriving = AddTween(later, "Other", {0, 4, 0}, 0.25f);
-    arriving.SetEnabled(false);
-    tweens.PlayById("Show");
-    Frames(1);
-    tweens.PlayById("Show");
-    c.arrive(arriving);
-    tweens.PlayById("Show");
-    EXPECT_EQ(arriving.state(), Tween::State::Running) << c.how;
-    Frames(2);
-    EXPECT_EQ(At(later), glm::vec3(0, 4, 0)) << c.how;
-    SceneObject& added = engine.CreateObject("Added");
-    Tween& addedTween = AddTween(added, "Show", {0, 0, 4}, 0.25f);
-    tweens.PlayById("Show");
-    EXPECT_EQ(addedTween.state(), Tween::State::Running) << "added after " << c.how;
-    engine.Remove(first);
-    engine.Remove(later);
-    engine.Remove(added);
-    Frames(1);
+  std::vector<std::string> told;
+  tweens.played.Subscribe([&](std::string_view id) { told.emplace_back(id); });
+  for (const bool byCue : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string how = std::string(c.how) + (byCue ? ", by cue" : ", by name");
+      TweenSystem::Cue cue("Show");
+      const auto play = [&] { byCue ? tweens.Play(cue) : tweens.PlayById("Show"); };
+      told.clear();
+      SceneObject& first = engine.CreateObject("First");
+      SceneObject& later = engine.CreateObject("Later");
+      AddTween(first, "Show", {4, 0, 0}, 0.25f);
+      AddTween(first, "Unplayed", {4, 0, 0}, 0.25f);  // keeps the ids compared
+      Tween& arriving = AddTween(later, "Other", {0, 4, 0}, 0.25f);
+      arriving.SetEnabled(false);
+      play();
+      Frames(1);
+      play();
+      c.arrive(arriving);
+      play();
+      EXPECT_EQ(arriving.state(), Tween::State::Running) << how;
+      Frames(2);
+      EXPECT_EQ(At(later), glm::vec3(0, 4, 0)) << how;
+      SceneObject& added = engine.CreateObject("Added");
+      Tween& addedTween = AddTween(added, "Show", {0, 0, 4}, 0.25f);
+      play();
+      EXPECT_EQ(addedTween.state(), Tween::State::Running) << "added after " << how;
+      EXPECT_EQ(told.size(), &c == &cases[0] ? 4u : 5u) << "every play is told, " << how;
+      engine.Remove(first);
+      engine.Remove(later);
+      engine.Remove(added);
+      Frames(1);
+    }
   }
 }
 

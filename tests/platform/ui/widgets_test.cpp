@@ -38,5 +38,26 @@ INSTANTIATE_TEST_SUITE_P(Widgets, TextLabelNumbers,
                                            ShownNumber{"LEVEL 37", 37, "", "37"}, ShownNumber{"", 0, "", "0"},
                                            ShownNumber{"5", -5, "", "-5"}));
 
+// The label remembers the number it was last given; text written over it since is still replaced.
+TEST(Widgets, ANumberShownAgainReplacesWhateverWasWrittenOverIt) {
+  Engine engine;
+  auto& label = engine.CreateObject("label").AddComponent<TextLabel>();
+  label.ShowNumber(5);
+  for (const char* written : {"OWNED", "7", "", "05", "5 "}) {
+    label.text = written;
+    label.ShowNumber(5);
+    EXPECT_EQ(label.text, "5") << "after \"" << written << "\"";
+  }
+  label.text = "LEVEL 5";
+  label.ShowNumber(5);
+  EXPECT_EQ(label.text, "5") << "a prefix no longer asked for goes";
+  label.ShowNumber(5, "LEVEL ");
+  label.ShowNumber(12, "LEVEL ");
+  EXPECT_EQ(label.text, "LEVEL 12");
+  label.text = "LEVEL 13";
+  label.ShowNumber(12, "LEVEL ");
+  EXPECT_EQ(label.text, "LEVEL 12");
+}
+
 }  // namespace
 }  // namespace rp
