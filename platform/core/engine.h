@@ -52,7 +52,7 @@ class Engine {
 
   // The world's operations that game code uses every day, here for short.
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr) {
-    return world_.CreateObject(std::move(name), parent);
+    return world_.CreateObject(name, parent);
   }
   template <class T, class... Args>
   T& AddComponent(SceneObject& object, Args&&... args) {

@@ -10,10 +10,10 @@ namespace rp {
 SceneObject::SceneObject(World& world, std::string name) : world_(world), name_(std::move(name)) {}
 
 // Detached and stripped of its components when it was removed; every other field is set again here.
-void SceneObject::Renew(std::string name) {
+void SceneObject::Renew(std::string_view name) {
   handle_ = {};
   creationOrder_ = 0;
-  name_ = std::move(name);
+  name_.assign(name);
   tag_ = "Untagged";
   transform_.SetLocalPosition(glm::vec3(0.0f));
   transform_.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

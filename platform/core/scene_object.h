@@ -75,7 +75,7 @@ class SceneObject {
  private:
   friend class World;
   // Back to the state of a new object named `name`, keeping the capacity of its lists and strings.
-  void Renew(std::string name);
+  void Renew(std::string_view name);
 
   World& world_;
   Handle handle_;

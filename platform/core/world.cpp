@@ -33,12 +33,12 @@ void World::ReportHookError(const Component& component, Hook hook, std::string_v
 
 // ---- objects -------------------------------------------------------------------------------
 
-SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+SceneObject& World::CreateObject(std::string_view name, SceneObject* parent) {
   std::unique_ptr<SceneObject> made = copyStore_.TakeObject();
   if (made) {
-    made->Renew(std::move(name));
+    made->Renew(name);
   } else {
-    made = std::make_unique<SceneObject>(*this, std::move(name));
+    made = std::make_unique<SceneObject>(*this, std::string(name));
   }
   objects_.push_back(std::move(made));
   SceneObject& object = *objects_.back();

@@ -43,7 +43,8 @@ class World {
 
   // Objects made while hooks are held (scene building, template copies) wake together when the
   // hold ends; otherwise they wake at once.
-  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  // The name goes into the storage of a kept object when one is used again, with no new memory.
+  SceneObject& CreateObject(std::string_view name, SceneObject* parent = nullptr);
   Component& AddComponent(SceneObject& object, std::unique_ptr<Component> component);
   // For builders of scene data: a component that `makeAt` constructs in the memory given, or in
   // memory of its own from operator new when given null. Within a template copy's build, the

@@ -69,8 +69,9 @@ MaterialRef MaterialLibrary::Load(std::string_view file, LoadContext& context) {
   const std::filesystem::path& root = context.contentRoot();
   // A name read before from the same folder needs no check and no normalising: every renderer of
   // a level names one of a few materials.
-  std::string spelled = root.native() + '\n' + std::string(file);
-  if (auto it = bySpelling_.find(spelled); it != bySpelling_.end() && !root.empty()) return it->second;
+  spelling_.assign(root.native()).append(1, '\n').append(file);
+  if (auto it = bySpelling_.find(spelling_); it != bySpelling_.end() && !root.empty()) return it->second;
+  std::string spelled = spelling_;
   if (std::string problem = CheckContentPath(file); !problem.empty()) {
     context.Fail(problem + ": \"" + std::string(file) + "\"");
   }
@@ -114,7 +115,22 @@ void FieldCodec<MaterialRef>::Load(MaterialRef& out, const Json& value, LoadCont
     return;
   }
   if (!value.is_string()) context.Fail("expected a material file name or null, got " + JsonKindName(value));
-  out = context.engine().Service<MaterialLibrary>().Load(value.get<std::string>(), context);
+  out = context.engine().Service<MaterialLibrary>().Load(value.get_ref<const std::string&>(), context);
+}
+
+void FieldCodec<MaterialRef>::Prepare(Prepared& out, const Json& value, LoadContext& context) {
+  out.none = value.is_null();
+  if (out.none) return;
+  if (!value.is_string()) context.Fail("expected a material file name or null, got " + JsonKindName(value));
+  out.file = value.get<std::string>();
+}
+
+void FieldCodec<MaterialRef>::SetPrepared(MaterialRef& out, const Prepared& prepared, LoadContext& context) {
+  if (prepared.none) {
+    out.reset();
+    return;
+  }
+  out = context.engine().Service<MaterialLibrary>().Load(prepared.file, context);
 }
 
 Json FieldCodec<MaterialRef>::Dump(const MaterialRef& material) {

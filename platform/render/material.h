@@ -56,6 +56,7 @@ class MaterialLibrary : public EngineService {
 
   std::map<std::string, MaterialRef, std::less<>> loaded_;      // by full path
   std::map<std::string, MaterialRef, std::less<>> bySpelling_;  // by folder and name as written
+  std::string spelling_;  // the key being looked up, in storage kept from one look-up to the next
 };
 
 // A material file name under content/ in scene data ("materials/white.json"), or null.
@@ -64,6 +65,13 @@ struct FieldCodec<MaterialRef> {
   static std::string TypeName() { return "material file"; }
   static void Load(MaterialRef& out, const Json& value, LoadContext& context);
   static Json Dump(const MaterialRef& material);
+  // The name is checked once for many builds; each build takes the material from its engine.
+  struct Prepared {
+    std::string file;
+    bool none = false;  // null in the data
+  };
+  static void Prepare(Prepared& out, const Json& value, LoadContext& context);
+  static void SetPrepared(MaterialRef& out, const Prepared& prepared, LoadContext& context);
 };
 
 }  // namespace rp

@@ -25,6 +25,13 @@ struct ReadyField {
   virtual void SetIn(void* owner) const = 0;
 };
 
+// A field's value checked and read from scene data once, whose setting in an owner still takes part
+// in each load: a binding's target, say, is looked up once every object of that load exists.
+struct PreparedField {
+  virtual ~PreparedField() = default;
+  virtual void SetIn(void* owner, LoadContext& context) const = 0;
+};
+
 // One described field: how to read it from scene data and how to show it in a dump.
 // The owner is a component or a plain record (a table row such as a sound entry).
 struct FieldInfo {
@@ -37,6 +44,9 @@ struct FieldInfo {
   // Set for values that depend on the scene data alone (numbers, text, vectors, colours): reads
   // them once for a plan, throwing on bad data as `load` does.
   std::function<std::unique_ptr<const ReadyField>(const Json& value, LoadContext& context)> readAhead;
+  // Set for values whose codec prepares them (bindings, materials): reads what depends on the data
+  // alone once for a plan, throwing on bad data as `load` does.
+  std::function<std::unique_ptr<const PreparedField>(const Json& value, LoadContext& context)> prepare;
 };
 
 struct OperationInfo {
@@ -91,6 +101,28 @@ struct ReadyValue<T> {
   void SetIn(T& out) const { FieldCodec<T>::SetReady(out, value); }
 };
 
+// A codec gives a `Prepared` type with `Prepare` and `SetPrepared` when part of reading a value can
+// be done once for many builds and the rest needs the load it is set in.
+template <class T>
+concept Prepares = requires {
+  typename FieldCodec<T>::Prepared;
+};
+
+template <class Owner, class F, class Base>
+class PreparedMember final : public PreparedField {
+ public:
+  PreparedMember(F Base::*member, const Json& json, LoadContext& context) : member_(member) {
+    FieldCodec<F>::Prepare(prepared_, json, context);
+  }
+  void SetIn(void* owner, LoadContext& context) const override {
+    FieldCodec<F>::SetPrepared(static_cast<Owner*>(owner)->*member_, prepared_, context);
+  }
+
+ private:
+  F Base::*member_;
+  typename FieldCodec<F>::Prepared prepared_;
+};
+
 template <class Owner, class F, class Base>
 class ReadyMember final : public ReadyField {
  public:
@@ -136,11 +168,17 @@ class Describer {
            FieldCodec<F>::Load(static_cast<Owner*>(owner)->*member, value, context);
          },
          [member](const void* owner) { return FieldCodec<F>::Dump(static_cast<const Owner*>(owner)->*member); },
+         {},
          {}});
     if constexpr (ReadsAhead<F>) {
       info_.fields.back().readAhead = [member](const Json& value,
                                                LoadContext& context) -> std::unique_ptr<const ReadyField> {
         return std::make_unique<ReadyMember<Owner, F, Base>>(member, value, context);
+      };
+    } else if constexpr (Prepares<F>) {
+      info_.fields.back().prepare = [member](const Json& value,
+                                             LoadContext& context) -> std::unique_ptr<const PreparedField> {
+        return std::make_unique<PreparedMember<Owner, F, Base>>(member, value, context);
       };
     }
     return *this;
@@ -155,6 +193,7 @@ class Describer {
          true,
          [variable](void*, const Json& value, LoadContext& context) { FieldCodec<F>::Load(*variable, value, context); },
          [variable](const void*) { return FieldCodec<F>::Dump(*variable); },
+         {},
          {}});
     return *this;
   }
@@ -196,6 +235,7 @@ class Describer {
     inherited.dump = [dump = field.dump](const void* owner) {
       return dump(static_cast<const Record*>(static_cast<const Owner*>(owner)));
     };
+    inherited.prepare = {};  // made for the record as owner; a record's fields are read as they are
     if (field.readAhead) {
       inherited.readAhead = [readAhead = field.readAhead](const Json& value,
                                                           LoadContext& context) -> std::unique_ptr<const ReadyField> {

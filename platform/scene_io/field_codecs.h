@@ -154,8 +154,35 @@ struct FieldCodec<TemplateRef> {
   static Json Dump(const TemplateRef& ref);
 };
 
+// A list of values that are prepared once is prepared item by item.
 template <class T>
-struct FieldCodec<std::vector<T>> {
+struct PreparedList {};
+
+template <Prepares T>
+struct PreparedList<T> {
+  struct Prepared {
+    std::vector<typename FieldCodec<T>::Prepared> items;
+  };
+  static void Prepare(Prepared& out, const Json& value, LoadContext& context) {
+    if (!value.is_array()) context.Fail("expected a list, got " + JsonKindName(value));
+    out.items.resize(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+      LoadContext::Step step(context, i);
+      FieldCodec<T>::Prepare(out.items[i], value[i], context);
+    }
+  }
+  static void SetPrepared(std::vector<T>& out, const Prepared& prepared, LoadContext& context) {
+    out.clear();
+    out.resize(prepared.items.size());
+    for (size_t i = 0; i < out.size(); ++i) {
+      LoadContext::Step step(context, i);
+      FieldCodec<T>::SetPrepared(out[i], prepared.items[i], context);
+    }
+  }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> : PreparedList<T> {
   // Each item starts from its default, so a list reads ahead whenever its items do.
   static constexpr bool kReadAhead = ReadsAhead<T>;
   static std::string TypeName() { return "list of " + FieldCodec<T>::TypeName(); }

@@ -25,6 +25,12 @@ std::string EscapeStep(std::string_view key) {
   return out;
 }
 
+// Keys are views of the documents being read, which outlive the fixups queued from them: one
+// address and length is one key.
+bool SameStep(const LoadContext::PathStep& a, const LoadContext::PathStep& b) {
+  return a.index == b.index && a.key.data() == b.key.data() && a.key.size() == b.key.size();
+}
+
 SceneObject* ChildNamed(const SceneObject& parent, std::string_view name) {
   for (Transform* child : parent.transform().children()) {
     if (child->object().name() == name) return &child->object();
@@ -92,6 +98,8 @@ void LoadContext::Fixups::Clear() {
   list.clear();
   steps.clear();
   text.clear();
+  lastPath.clear();
+  lastOwned.clear();
 }
 
 LoadContext::TextSpan LoadContext::Fixups::Add(std::string_view part) {
@@ -105,16 +113,29 @@ void LoadContext::ResolveLater(Resolver resolve, void* out, std::string_view tex
   // Fixups in a row mostly come from one file: its name is kept once for them all.
   const bool sameFile = !f.list.empty() && f.View(f.list.back().file) == file_;
   const TextSpan file = sameFile ? f.list.back().file : f.Add(file_);
-  const auto firstStep = static_cast<uint32_t>(f.steps.size());
-  for (const PathStep& step : steps_) f.steps.push_back({f.Add(step.key), step.index});
-  f.list.push_back({resolve, out, extra, f.Add(text), file, firstStep, static_cast<uint32_t>(steps_.size()), root_});
+  const size_t depth = steps_.size();
+  size_t shared = 0;
+  while (shared < depth && shared < f.lastPath.size() && SameStep(f.lastPath[shared], steps_[shared])) ++shared;
+  f.lastPath.resize(shared);
+  f.lastOwned.resize(shared);
+  uint32_t last = shared > 0 ? f.lastOwned.back() : 0;
+  for (size_t i = shared; i < depth; ++i) {
+    const PathStep& step = steps_[i];
+    f.steps.push_back({f.Add(step.key), step.index, last});
+    last = static_cast<uint32_t>(f.steps.size());
+    f.lastPath.push_back(step);
+    f.lastOwned.push_back(last);
+  }
+  f.list.push_back({resolve, out, extra, f.Add(text), file, last, static_cast<uint32_t>(depth), root_});
 }
 
 void LoadContext::RunFixup(const Fixups& from, const Fixup& fixup) {
-  steps_.clear();
-  for (uint32_t i = 0; i < fixup.stepCount; ++i) {
-    const OwnedStep& step = from.steps[fixup.firstStep + i];
-    steps_.push_back({from.View(step.key), step.index});
+  steps_.resize(fixup.stepCount);
+  uint32_t at = fixup.lastStep;
+  for (size_t i = fixup.stepCount; i-- > 0;) {
+    const OwnedStep& step = from.steps[at - 1];
+    steps_[i] = {from.View(step.key), step.index};
+    at = step.parent;
   }
   file_.assign(from.View(fixup.file));
   root_ = fixup.root;
@@ -125,7 +146,7 @@ void LoadContext::RunFixup(const Fixups& from, const Fixup& fixup) {
 // the next round, so the buffers of the round being read stay as they are.
 void LoadContext::ResolveAll() {
   if (fixups_.list.empty()) return;
-  savedSteps_.assign(steps_.begin(), steps_.end());
+  savedSteps_.CopyFrom(steps_);
   savedFile_.assign(file_);
   SceneObject* const root = root_;
   while (!fixups_.list.empty()) {
@@ -134,7 +155,7 @@ void LoadContext::ResolveAll() {
     for (const Fixup& fixup : resolving_.list) RunFixup(resolving_, fixup);
   }
   resolving_.Clear();
-  steps_.assign(savedSteps_.begin(), savedSteps_.end());
+  steps_.CopyFrom(savedSteps_);
   file_.assign(savedFile_);
   root_ = root;
 }
@@ -170,7 +191,7 @@ SceneObject& LoadContext::FindObject(std::string_view objectPath) const {
   return *found;
 }
 
-const ComponentRegistry* LoadContext::registry() const { return templates_ ? &templates_->registry() : nullptr; }
+const ComponentRegistry* LoadContext::registry() const { return templates_ ? &templates_->registry() : registry_; }
 
 const std::filesystem::path& LoadContext::contentRoot() const {
   static const std::filesystem::path none;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -26,6 +27,39 @@ class LoadContext {
     static constexpr size_t kKey = static_cast<size_t>(-1);
     std::string_view key;
     size_t index = kKey;
+  };
+
+  // The JSON path being read. Pushes and pops are inline and ask for memory only when the path
+  // grows deeper than it has been: a load pushes a step for nearly every value it reads.
+  class StepStack {
+   public:
+    void push_back(PathStep step) {
+      if (size_ == items_.size()) items_.resize(2 * size_ + 16);
+      items_[size_++] = step;
+    }
+    void pop_back() { --size_; }
+    void clear() { size_ = 0; }
+    void resize(size_t size) {
+      if (size > items_.size()) items_.resize(size);
+      size_ = size;
+    }
+    void CopyFrom(const StepStack& other) {
+      resize(other.size_);
+      std::copy(other.begin(), other.end(), items_.begin());
+    }
+    void swap(StepStack& other) noexcept {
+      items_.swap(other.items_);
+      std::swap(size_, other.size_);
+    }
+    size_t size() const { return size_; }
+    const PathStep* begin() const { return items_.data(); }
+    const PathStep* end() const { return items_.data() + size_; }
+    PathStep& operator[](size_t i) { return items_[i]; }
+    const PathStep& operator[](size_t i) const { return items_[i]; }
+
+   private:
+    std::vector<PathStep> items_;  // its size is the capacity; the path is the first size_
+    size_t size_ = 0;
   };
 
   LoadContext(World& world, TemplateLibrary* templates, std::string file);
@@ -81,6 +115,8 @@ class LoadContext {
   // The component types of the game, for values that name a type or an operation; null when
   // reading outside any content (a script's `set`).
   const ComponentRegistry* registry() const;
+  // Reading a plan, outside any content: values that name a type or an operation look it up here.
+  void UseRegistry(const ComponentRegistry& registry) { registry_ = &registry; }
   // The content folder, for values that name other files (clips, materials); empty outside content.
   const std::filesystem::path& contentRoot() const;
 
@@ -97,9 +133,12 @@ class LoadContext {
     uint32_t start = 0;
     uint32_t size = 0;
   };
+  // A step of a queued path, linked to the one before it: fixups queued one after another mostly
+  // share the start of their paths, which is kept once.
   struct OwnedStep {
     TextSpan key;
     size_t index;
+    uint32_t parent;  // from 1; 0 at the top of the path
   };
   struct Fixup {
     Resolver resolve;
@@ -107,7 +146,7 @@ class LoadContext {
     const void* extra;
     TextSpan text;
     TextSpan file;
-    uint32_t firstStep;
+    uint32_t lastStep;  // from 1; 0 for the empty path
     uint32_t stepCount;
     SceneObject* root;
   };
@@ -115,6 +154,10 @@ class LoadContext {
     std::vector<Fixup> list;
     std::vector<OwnedStep> steps;
     std::string text;
+    // The path of the last fixup as it was read, with its owned steps: a step of the next one that
+    // views the same key at the same depth is the same step.
+    std::vector<PathStep> lastPath;
+    std::vector<uint32_t> lastOwned;
     void Clear();
     TextSpan Add(std::string_view part);
     std::string_view View(TextSpan span) const { return std::string_view(text).substr(span.start, span.size); }
@@ -125,20 +168,21 @@ class LoadContext {
   // buffers for the next scopes at that depth.
   struct Outer {
     std::string file;
-    std::vector<PathStep> steps;
+    StepStack steps;
   };
 
   World* world_;
   TemplateLibrary* templates_;
+  const ComponentRegistry* registry_ = nullptr;
   std::string file_;
-  std::vector<PathStep> steps_;
+  StepStack steps_;
   std::vector<Outer> outer_;
   size_t outerDepth_ = 0;
   SceneObject* root_ = nullptr;
   std::vector<SceneObject*> sceneRoots_;
   Fixups fixups_;
   Fixups resolving_;  // the round of fixups being resolved; those they queue wait for the next
-  std::vector<PathStep> savedSteps_;
+  StepStack savedSteps_;
   std::string savedFile_;
 };
 

@@ -266,6 +266,7 @@ struct PlannedField {
   std::string_view key;
   const Json* value;
   std::unique_ptr<const ReadyField> ready;
+  std::unique_ptr<const PreparedField> prepared;  // when not ready: read once, set by each build
 };
 
 struct PlannedComponent {
@@ -331,6 +332,15 @@ std::unique_ptr<const ReadyField> ReadAhead(const FieldInfo& field, const Json& 
   }
 }
 
+std::unique_ptr<const PreparedField> Prepare(const FieldInfo& field, const Json& value, LoadContext& context) {
+  if (!field.prepare) return nullptr;
+  try {
+    return field.prepare(value, context);
+  } catch (const SceneError&) {
+    return nullptr;
+  }
+}
+
 std::vector<PlannedField> PlanFields(const TypeInfo& info, const Json& value, LoadContext& context) {
   if (!value.is_object()) context.Fail("expected an object of fields");
   std::vector<PlannedField> fields;
@@ -338,7 +348,9 @@ std::vector<PlannedField> PlanFields(const TypeInfo& info, const Json& value, Lo
   for (const auto& [key, fieldValue] : value.items()) {
     const FieldInfo* field = info.FindField(key);
     if (!field || field->classLevel) context.Fail("not a field scene data sets");
-    fields.push_back({field, key, &fieldValue, ReadAhead(*field, fieldValue, context)});
+    std::unique_ptr<const ReadyField> ready = ReadAhead(*field, fieldValue, context);
+    std::unique_ptr<const PreparedField> prepared = ready ? nullptr : Prepare(*field, fieldValue, context);
+    fields.push_back({field, key, &fieldValue, std::move(ready), std::move(prepared)});
   }
   return fields;
 }
@@ -424,7 +436,11 @@ void LoadPlannedFields(const PlannedComponent& planned, Component& component, Lo
       continue;
     }
     LoadContext::Step field(context, f.key);
-    f.field->load(&component, *f.value, context);
+    if (f.prepared) {
+      f.prepared->SetIn(&component, context);
+    } else {
+      f.field->load(&component, *f.value, context);
+    }
   }
 }
 
@@ -514,7 +530,7 @@ SceneObject& BuildObject(const Json& definition, SceneObject* parent, LoadContex
   const Keys keys(definition, kObjectKeys, context);
   const Json* name = keys["name"];
   if (!name || !name->is_string()) context.Fail("an object needs a \"name\"");
-  SceneObject& object = context.world().CreateObject(name->get<std::string>(), parent);
+  SceneObject& object = context.world().CreateObject(name->get_ref<const std::string&>(), parent);
   // A template's own paths start at its top object.
   if (context.root() == nullptr && context.templateNesting > 0) context.SetRoot(&object);
   if (!parent && context.templateNesting == 0) context.AddSceneRoot(object);
@@ -537,6 +553,7 @@ SceneObject& BuildObject(const Json& definition, SceneObject* parent, LoadContex
 std::shared_ptr<const ObjectPlan> PlanObject(const Json& definition, const ComponentRegistry& registry) {
   World bare;
   LoadContext context(bare, nullptr, {});
+  context.UseRegistry(registry);
   return std::make_shared<const ObjectPlan>(PlanNode(definition, registry, context));
 }
 

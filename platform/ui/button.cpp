@@ -28,9 +28,8 @@ void CheckBindingKeys(const Json& value, LoadContext& context) {
   }
 }
 
-}  // namespace
-
-void FieldCodec<ButtonBinding>::Load(ButtonBinding& out, const Json& value, LoadContext& context) {
+// Reads and checks the names; gives the type named.
+const TypeInfo& ReadNames(ButtonBinding& out, const Json& value, LoadContext& context) {
   CheckBindingKeys(value, context);
   out.object = RequiredText(value, "object", context);
   out.type = RequiredText(value, "type", context);
@@ -48,6 +47,11 @@ void FieldCodec<ButtonBinding>::Load(ButtonBinding& out, const Json& value, Load
     context.Fail(type->name + " has no operation \"" + out.operation + "\"");
   }
   out.call = operation->call;
+  return *type;
+}
+
+// The target is looked up once every object of the load exists.
+void FindTargetLater(ButtonBinding& out, const TypeInfo& type, LoadContext& context) {
   LoadContext::Step step(context, "object");
   context.ResolveLater(
       [](LoadContext& c, std::string_view, void* binding, const void* typeInfo) {
@@ -57,7 +61,22 @@ void FieldCodec<ButtonBinding>::Load(ButtonBinding& out, const Json& value, Load
         if (!target) c.Fail("object \"" + b.object + "\" has no " + t.name);
         b.target = target;
       },
-      &out, {}, type);
+      &out, {}, &type);
+}
+
+}  // namespace
+
+void FieldCodec<ButtonBinding>::Load(ButtonBinding& out, const Json& value, LoadContext& context) {
+  FindTargetLater(out, ReadNames(out, value, context), context);
+}
+
+void FieldCodec<ButtonBinding>::Prepare(Prepared& out, const Json& value, LoadContext& context) {
+  out.type = &ReadNames(out.binding, value, context);
+}
+
+void FieldCodec<ButtonBinding>::SetPrepared(ButtonBinding& out, const Prepared& prepared, LoadContext& context) {
+  out = prepared.binding;
+  FindTargetLater(out, *prepared.type, context);
 }
 
 Json FieldCodec<ButtonBinding>::Dump(const ButtonBinding& binding) {

@@ -24,6 +24,13 @@ struct FieldCodec<ButtonBinding> {
   static std::string TypeName() { return "binding {object, type, operation}"; }
   static void Load(ButtonBinding& out, const Json& value, LoadContext& context);
   static Json Dump(const ButtonBinding& binding);
+  // The names are checked once for many builds; each build looks the target up again.
+  struct Prepared {
+    ButtonBinding binding;
+    const TypeInfo* type = nullptr;
+  };
+  static void Prepare(Prepared& out, const Json& value, LoadContext& context);
+  static void SetPrepared(ButtonBinding& out, const Prepared& prepared, LoadContext& context);
 };
 
 // A button of the user interface. It always catches the pointer, even when not interactable;

@@ -5,11 +5,13 @@
 #include "platform/core/engine.h"
 #include "platform/path/track_path.h"
 #include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene_io/component_registry.h"
 #include "platform/scene_io/field_codecs.h"
 #include "platform/scene_io/load_context.h"
 #include "platform/scene_io/scene_error.h"
 #include "platform/scene_io/template_library.h"
+#include "platform/ui/button.h"
 #include "platform/ui/widgets.h"
 #include "tests/support/temp_folder.h"
 
@@ -25,8 +27,13 @@ class Follower : public Component {
   ObjectRef watched;
   float speed = 0.0f;
 
+  void Stop() { speed = 0.0f; }
+
   static void Describe(Describer<Follower>& d) {
-    d.Field("trackPath", &Follower::trackPath).Field("watched", &Follower::watched).Field("speed", &Follower::speed);
+    d.Field("trackPath", &Follower::trackPath)
+        .Field("watched", &Follower::watched)
+        .Field("speed", &Follower::speed)
+        .Operation("Stop", &Follower::Stop);
   }
 };
 
@@ -38,6 +45,9 @@ class ObjectBuilderTest : public ::testing::Test {
     registry.Register<Slider>();
     registry.Register<TextLabel>();
     registry.Register<Follower>();
+    registry.Register<Button>();
+    registry.Register<MeshRenderer>();
+    content.Write("materials/red.json", R"({"color": [1, 0, 0]})");
     content.Write("templates/rider.json", R"({"name": "Rider", "tag": "Player",
         "components": [{"type": "Follower", "fields": {"trackPath": "Path", "watched": "Path/Mark", "speed": 2}}],
         "children": [{"name": "Path", "position": [0, 0, 4],
@@ -132,6 +142,24 @@ TEST_F(ObjectBuilderTest, APlannedBuildMatchesTheDocumentBuildInObjectsAndErrors
            "TextLabel", "fields": {"color": [0.2, 0.2, 0.2, 0.4]}}]}, {"object": "Path", "components":
            [{"type": "TextLabel", "fields": {"color": [1, 0, 0]}}]}]})",
        false},
+      {R"({"name": "Panel", "components": [{"type": "Follower"}, {"type": "Button", "fields": {"onClick": [
+           {"object": "Panel/Close", "type": "Follower", "operation": "Stop"},
+           {"object": "Panel", "type": "Follower", "operation": "Stop"}]}}],
+           "children": [{"name": "Close", "components": [{"type": "Follower"},
+             {"type": "MeshRenderer", "fields": {"mesh": "box", "sharedMaterial": "materials/red.json"}},
+             {"type": "MeshRenderer", "fields": {"sharedMaterial": null}}]}]})",
+       false},
+      {R"({"name": "A", "components": [{"type": "Button", "fields": {"onClick": [{"object": "A",
+           "type": "Follower", "operation": "Go"}]}}]})",
+       true},
+      {R"({"name": "A", "components": [{"type": "Button", "fields": {"onClick": [{"object": "A",
+           "type": "Follower", "operation": "Stop"}]}}]})",
+       true},
+      {R"({"name": "A", "components": [{"type": "Button", "fields": {"onClick": {"object": "A"}}}]})", true},
+      {R"({"name": "A", "components": [{"type": "MeshRenderer", "fields": {"sharedMaterial": ""}}]})", true},
+      {R"({"name": "A", "components": [{"type": "MeshRenderer", "fields": {"sharedMaterial": 3}}]})", true},
+      {R"({"name": "A", "components": [{"type": "MeshRenderer", "fields": {"sharedMaterial": "materials/none.json"}}]})",
+       true},
       {R"({"name": "A", "components": [{"type": "TextLabel", "fields": {"color": [1, 0]}}]})", true},
       {R"({"name": "A", "components": [{"type": "TextLabel", "fields": {"text": "a", "size": [1, "x"]}}]})", true},
       {R"({"name": "A", "components": [{"type": "TrackPath", "fields": {"points": [[0, 0, 0], [0, 1]]}}]})", true},

@@ -164,6 +164,43 @@ TEST_F(SceneFilesTest, BadDataIsReportedWithFileAndJsonPathAndNothingIsLeftBehin
   EXPECT_LT(Load(deep).size(), 500u) << "the path in the message is cut short";
 }
 
+// References wait for the end of the load, many of them sharing most of their JSON path with the
+// one queued before: the one that fails still names its own file and path.
+TEST_F(SceneFilesTest, AFailingReferenceNamesItsOwnPlaceAmongThoseQueuedBeforeIt) {
+  content.Write("templates/label.json", R"({"name": "Holder", "components": [{"type": "PathRider",
+      "fields": {"trackPath": "Inner"}}], "children": [{"name": "Inner", "components": [{"type": "TrackPath"}]}]})");
+  content.Write("templates/bad.json", R"({"name": "Bad", "children": [{"name": "In", "components": [{"type":
+      "TrackPath"}]}], "components": [{"type": "PathRider", "fields": {"trackPath": "In"}},
+      {"type": "PathRider", "fields": {"trackPath": "Nowhere"}}]})");
+  struct Case {
+    const char* scene;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"name": "T", "components": [{"type": "TrackPath"}, {"type": "SphereCollider"}]},
+          {"name": "a", "components": [{"type": "PathRider", "fields": {"trackPath": "T", "collider": "Missing"}}]}]})",
+       "scenes/main.json at /objects/1/components/0/fields/collider: no object at \"Missing\""},
+      {R"({"objects": [{"name": "T", "components": [{"type": "TrackPath"},
+          {"type": "PathRider", "fields": {"trackPath": "T"}}]},
+          {"name": "a", "components": [{"type": "PathRider", "fields": {"trackPath": "Gone"}}]}]})",
+       "scenes/main.json at /objects/1/components/0/fields/trackPath: no object at \"Gone\""},
+      {R"({"objects": [{"template": "templates/label.json"},
+          {"name": "b", "components": [{"type": "PathRider", "fields": {"trackPath": "Nope"}}]}]})",
+       "scenes/main.json at /objects/1/components/0/fields/trackPath: no object at \"Nope\""},
+      {R"({"objects": [{"name": "T", "components": [{"type": "TrackPath"},
+          {"type": "PathRider", "fields": {"trackPath": "T"}}]}, {"template": "templates/bad.json"}]})",
+       "templates/bad.json at /components/1/fields/trackPath: no object at \"Nowhere\""},
+      {R"({"objects": [{"template": "templates/label.json"}, {"template": "templates/label.json",
+          "overrides": [{"object": "", "components": [{"type": "PathRider", "fields": {"trackPath": "Far"}}]}]}]})",
+       "scenes/main.json at /objects/1/overrides/0/components/0/fields/trackPath: no object at \"Far\""},
+  };
+  for (const Case& c : cases) {
+    const std::string error = Load(c.scene);
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.scene << "\n got: " << error;
+    EXPECT_TRUE(engine.objects().empty()) << c.scene;
+  }
+}
+
 TEST_F(SceneFilesTest, ASceneEditedBetweenLoadsIsBuiltFromItsNewText) {
   content.Write("scenes/main.json", R"({"objects": [{"name": "A"}]})");
   engine.SetSceneSource(std::make_unique<SceneFiles>(content.path(), registry));
