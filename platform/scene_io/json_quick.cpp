@@ -88,16 +88,28 @@ void AppendUtf8(uint32_t code, std::string& out) {
   }
 }
 
+// The order of std::string::compare, with the first bytes tested here: keys of one object mostly
+// differ there, which spares a call to compare the rest.
+bool KeyBefore(const std::string& a, const std::string& b) {
+  if (!a.empty() && !b.empty() && a.front() != b.front())
+    return static_cast<unsigned char>(a.front()) < static_cast<unsigned char>(b.front());
+  return a.compare(b) < 0;
+}
+
 // The members in key order as the std::map parse leaves them: the last of equal keys wins.
-// They are sorted through their places, which keeps the documents from moving meanwhile.
+// They are sorted through their places, which keeps the documents from moving meanwhile; objects
+// have few members, so each place is slid in among those before it.
 Json SortedObject(std::vector<Member>::iterator first, std::vector<Member>::iterator last,
                   std::vector<uint32_t>& order) {
   order.resize(static_cast<size_t>(last - first));
-  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [first](uint32_t a, uint32_t b) {
-    const int keys = first[a].first.compare(first[b].first);
-    return keys < 0 || (keys == 0 && a < b);
-  });
+  for (uint32_t i = 0; i < order.size(); ++i) {
+    uint32_t at = i;
+    while (at > 0 && KeyBefore(first[i].first, first[order[at - 1]].first)) {
+      order[at] = order[at - 1];
+      --at;
+    }
+    order[at] = i;
+  }
   Json::object_t members;
   members.reserve(order.size());
   for (size_t i = 0; i < order.size(); ++i) {
@@ -147,6 +159,10 @@ class QuickParser {
     return true;
   }
 
+  // Whether the value ahead is an object or a list. Those are read aside and moved to their stack
+  // after, as reading them pushes onto the stacks; any other value is read in its place there.
+  bool Nests() const { return at_ != end_ && (*at_ == '{' || *at_ == '['); }
+
   // `depth` counts the objects and lists around the value.
   bool Value(Json& out, int depth) {
     if (at_ == end_) return false;
@@ -187,8 +203,13 @@ class QuickParser {
       key.clear();
       if (at_ == end_ || *at_ != '"' || !String(key) || !Take(':')) return false;
       SkipSpace();
-      if (!Value(value, depth)) return false;
-      members_.emplace_back(std::move(key), std::move(value));
+      if (Nests()) {
+        if (!Value(value, depth)) return false;
+        members_.emplace_back(std::move(key), std::move(value));
+      } else {
+        members_.emplace_back(std::move(key), nullptr);
+        if (!Value(members_.back().second, depth)) return false;
+      }
       if (!Take(',')) break;
     }
     if (at_ == end_ || *at_ != '}') return false;
@@ -212,8 +233,13 @@ class QuickParser {
     Json item;
     while (true) {
       SkipSpace();
-      if (!Value(item, depth)) return false;
-      items_.push_back(std::move(item));
+      if (Nests()) {
+        if (!Value(item, depth)) return false;
+        items_.push_back(std::move(item));
+      } else {
+        items_.emplace_back();
+        if (!Value(items_.back(), depth)) return false;
+      }
       if (!Take(',')) break;
     }
     if (at_ == end_ || *at_ != ']') return false;
@@ -234,7 +260,7 @@ class QuickParser {
         if (plain < 8) break;
       }
       while (at_ != end_ && IsPlain(*at_)) ++at_;
-      out.append(run, at_);
+      out.append(run, static_cast<size_t>(at_ - run));
       if (at_ == end_) return false;
       const auto byte = static_cast<unsigned char>(*at_);
       if (byte == '"') {

@@ -159,6 +159,27 @@ TEST(JsonQuick, LeavesEveryTextItDoesNotReadExactlyToTheSlowParser) {
   EXPECT_EQ(Slow("1e-400"), 0.0);
 }
 
+// The library names the place of a value in its errors: each value read in place or moved to its
+// object or list still knows where it sits, at every depth, as it would from the slow parser.
+TEST(JsonQuick, EveryValueKnowsItsPlaceInTheDocument) {
+  const std::string text = R"({"b": [1, {"k": "x", "a": [[2], "y", {}]}], "a": {"z": null, "c": 2.5, "a": true}})";
+  const std::optional<Ordered> quick = ParseJsonQuick(text);
+  ASSERT_TRUE(quick.has_value());
+  const Ordered slow = Slow(text);
+  const auto errorAt = [](const Ordered& doc, const std::string& place) {
+    try {
+      doc.at(Ordered::json_pointer(place)).get<std::string>();
+    } catch (const Ordered::type_error& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  for (const std::string place : {"/b/0", "/b/1/a/0/0", "/b/1/a/0", "/b/1/a/2", "/b/1", "/a/z", "/a/c", "/a/a"}) {
+    EXPECT_EQ(errorAt(*quick, place), errorAt(slow, place));
+    EXPECT_NE(errorAt(*quick, place).find("(" + place + ")"), std::string::npos) << errorAt(*quick, place);
+  }
+}
+
 TEST(JsonQuick, EveryShippedContentFileReadsTheSameAsTheSlowWay) {
   int files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(ROLLPATH_SOURCE_DIR "/content")) {
