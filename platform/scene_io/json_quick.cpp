@@ -96,11 +96,11 @@ bool KeyBefore(const std::string& a, const std::string& b) {
   return a.compare(b) < 0;
 }
 
-// The members in key order as the std::map parse leaves them: the last of equal keys wins.
-// They are sorted through their places, which keeps the documents from moving meanwhile; objects
-// have few members, so each place is slid in among those before it.
-Json SortedObject(std::vector<Member>::iterator first, std::vector<Member>::iterator last,
-                  std::vector<uint32_t>& order) {
+// The members into `members` in key order as the std::map parse leaves them: the last of equal
+// keys wins. They are sorted through their places, which keeps the documents from moving
+// meanwhile; objects have few members, so each place is slid in among those before it.
+void SortMembers(std::vector<Member>::iterator first, std::vector<Member>::iterator last, std::vector<uint32_t>& order,
+                 Json::object_t& members) {
   order.resize(static_cast<size_t>(last - first));
   for (uint32_t i = 0; i < order.size(); ++i) {
     uint32_t at = i;
@@ -110,18 +110,18 @@ Json SortedObject(std::vector<Member>::iterator first, std::vector<Member>::iter
     }
     order[at] = i;
   }
-  Json::object_t members;
   members.reserve(order.size());
   for (size_t i = 0; i < order.size(); ++i) {
     Member& member = first[order[i]];
     if (i + 1 < order.size() && first[order[i + 1]].first == member.first) continue;
     members.emplace_back(std::move(member.first), std::move(member.second));
   }
-  return Json(std::move(members));
 }
 
 // A recursive descent over the text; every function returns false at the first thing it does not
-// read exactly as the library parser would, leaving that text to it.
+// read exactly as the library parser would, leaving that text to it. An object or list is filled
+// where it was made, with no pass over its values to point them at it: it is always moved to its
+// object or list (or out of the reader) afterwards, and that move points them at their holder.
 class QuickParser {
  public:
   explicit QuickParser(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
@@ -214,7 +214,8 @@ class QuickParser {
     }
     if (at_ == end_ || *at_ != '}') return false;
     ++at_;
-    out = SortedObject(members_.begin() + static_cast<long>(first), members_.end(), order_);
+    out = Json::value_t::object;
+    SortMembers(members_.begin() + static_cast<long>(first), members_.end(), order_, out.get_ref<Json::object_t&>());
     members_.resize(first);
     return true;
   }
@@ -245,7 +246,8 @@ class QuickParser {
     if (at_ == end_ || *at_ != ']') return false;
     ++at_;
     const auto begin = items_.begin() + static_cast<long>(first);
-    out = Json(Json::array_t(std::make_move_iterator(begin), std::make_move_iterator(items_.end())));
+    out = Json::value_t::array;
+    out.get_ref<Json::array_t&>().assign(std::make_move_iterator(begin), std::make_move_iterator(items_.end()));
     items_.resize(first);
     return true;
   }
