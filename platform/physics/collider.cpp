@@ -1,10 +1,9 @@
 #include "platform/physics/collider.h"
 
-#include <algorithm>
-#include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/core/engine.h"
-#include "platform/core/same_bits.h"
 #include "platform/physics/physics_world.h"
 
 namespace rp {
@@ -12,39 +11,52 @@ namespace rp {
 void Collider::OnEnabled() { engine().physics().Add(*this); }
 void Collider::OnDisabled() { engine().physics().Remove(*this); }
 
+namespace {
+
+// Equal bit for bit, a word at a time and without a call: a shape that moved differs in its first
+// word or so.
+template <class T>
+bool SameWords(const T& a, const T& b) {
+  static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(uint32_t) == 0);
+  constexpr size_t kWords = sizeof(T) / sizeof(uint32_t);
+  uint32_t wa[kWords];
+  uint32_t wb[kWords];
+  std::memcpy(wa, &a, sizeof(T));
+  std::memcpy(wb, &b, sizeof(T));
+  for (size_t i = 0; i < kWords; ++i) {
+    if (wa[i] != wb[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 // An object turned about its sphere's centre, or marked moved when nothing changed, keeps its
 // shape, and its pairs keep their answers.
 void Collider::Reshape() const {
   seenVersion_ = object().transform().WorldVersion();
   seenCenter_ = center;
   seenExtent_ = Extent();
-  if (isBox_) {
-    const Box box = static_cast<const BoxCollider*>(this)->WorldBox();
-    if (shaped_ && SameBits(box, box_)) return;
-    box_ = box;
-    ready_ = MakeReady(box);
-  } else {
-    const Sphere sphere = static_cast<const SphereCollider*>(this)->WorldSphere();
-    if (shaped_ && SameBits(sphere, sphere_)) return;
-    sphere_ = sphere;
-    ready_ = MakeReady(sphere);
-  }
-  bounds_ = BoundsOf(ready_);
+  if (!(isBox_ ? TakeBox() : TakeSphere())) return;
   shaped_ = true;
   moved_ = true;
 }
 
-Sphere SphereCollider::WorldSphere() const {
-  const Transform& t = object().transform();
-  const glm::vec3 scale = glm::abs(t.lossyScale());
-  const float largest = std::max({scale.x, scale.y, scale.z});
-  return {t.TransformPoint(center), std::abs(radius) * largest};
+bool Collider::TakeBox() const {
+  const Box box = static_cast<const BoxCollider*>(this)->WorldBox();
+  if (shaped_ && SameWords(box, box_)) return false;
+  box_ = box;
+  MakeReady(box, ready_, bounds_);
+  return true;
 }
 
-Box BoxCollider::WorldBox() const {
-  const Transform& t = object().transform();
-  const glm::vec3 scale = glm::abs(t.lossyScale());
-  return {t.TransformPoint(center), glm::abs(size) * scale * 0.5f, t.rotation()};
+bool Collider::TakeSphere() const {
+  const Sphere sphere = static_cast<const SphereCollider*>(this)->WorldSphere();
+  if (shaped_ && SameWords(sphere, sphere_)) return false;
+  sphere_ = sphere;
+  ready_ = MakeReady(sphere);
+  bounds_ = BoundsOf(ready_);
+  return true;
 }
 
 }  // namespace rp

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -50,6 +52,8 @@ class Collider : public Component {
   // The field that sizes the volume: a box's size, a sphere's radius (in x).
   glm::vec3 Extent() const;
   void Reshape() const;
+  bool TakeBox() const;                   // false when the world box is the one kept
+  bool TakeSphere() const;                // the same for a sphere
   void TakeIn() const { moved_ = true; }  // its pairs were forgotten, or never known: test them all
   const ReadyShape& readyShape() const { return ready_; }
   const Aabb& bounds() const { return bounds_; }
@@ -92,6 +96,20 @@ class BoxCollider : public Collider {
     d.Field("size", &BoxCollider::size, "full size along each local axis");
   }
 };
+
+// Inline, as the physics step makes them for every collider that moved.
+inline Sphere SphereCollider::WorldSphere() const {
+  const Transform& t = object().transform();
+  const glm::vec3 scale = glm::abs(t.lossyScale());
+  const float largest = std::max({scale.x, scale.y, scale.z});
+  return {t.TransformPoint(center), std::abs(radius) * largest};
+}
+
+inline Box BoxCollider::WorldBox() const {
+  const Transform& t = object().transform();
+  const glm::vec3 scale = glm::abs(t.lossyScale());
+  return {t.TransformPoint(center), glm::abs(size) * scale * 0.5f, t.rotation()};
+}
 
 inline glm::vec3 Collider::Extent() const {
   if (isBox_) return static_cast<const BoxCollider*>(this)->size;

@@ -29,8 +29,16 @@ constexpr float kSidesPerReach = 0.2f;
 // A box as centre, non-negative half extents and its three unit axes in world space (columns).
 using Frame = ReadyShape;
 
+// Without a branch, unlike glm::abs. It differs from glm only in the sign of a zero or a NaN, which
+// no comparison here can tell.
+glm::vec3 Abs(glm::vec3 v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
+
+// Each of the three without a short cut, so the answer costs no branch of its own.
+bool AllAtMost(glm::vec3 v, glm::vec3 limit) { return (v.x <= limit.x) & (v.y <= limit.y) & (v.z <= limit.z); }
+bool AnyAbove(glm::vec3 v, glm::vec3 limit) { return (v.x > limit.x) | (v.y > limit.y) | (v.z > limit.z); }
+
 Frame FrameOf(const Box& box) {
-  const glm::vec3 half = glm::abs(box.halfExtents);
+  const glm::vec3 half = Abs(box.halfExtents);
   return {true, box.center, 0.0f, half, glm::mat3_cast(glm::normalize(box.rotation)), glm::length(half)};
 }
 
@@ -40,8 +48,7 @@ Aabb SphereBounds(const Sphere& sphere) {
 }
 
 Aabb FrameBounds(const Frame& f) {
-  const glm::vec3 reach =
-      glm::abs(f.axes[0]) * f.half.x + glm::abs(f.axes[1]) * f.half.y + glm::abs(f.axes[2]) * f.half.z;
+  const glm::vec3 reach = Abs(f.axes[0]) * f.half.x + Abs(f.axes[1]) * f.half.y + Abs(f.axes[2]) * f.half.z;
   return {f.center - reach, f.center + reach};
 }
 
@@ -121,7 +128,7 @@ glm::vec3 OffsetAlong(const glm::mat3& axes, glm::vec3 offset) {
 bool DeepInside(glm::vec3 across, float distance, const Frame& a, const Frame& b) {
   const float reaches = a.reach + b.reach;
   const float twoThinnest = b.half.x + b.half.y + b.half.z - std::max({b.half.x, b.half.y, b.half.z});
-  return glm::all(glm::lessThanEqual(across + kDepthPerSize * (distance + reaches), b.half)) &&
+  return AllAtMost(across + kDepthPerSize * (distance + reaches), b.half) &&
          twoThinnest >= kSidesPerOffset * distance + kSidesPerReach * reaches;
 }
 
@@ -133,13 +140,13 @@ bool DeepInside(glm::vec3 across, float distance, const Frame& a, const Frame& b
 bool BoxBox(const Frame& a, const Frame& b) {
   const glm::vec3 offset = b.center - a.center;
   const glm::vec3 t = OffsetAlong(a.axes, offset);
-  const glm::vec3 along = glm::abs(t);
-  if (glm::all(glm::lessThanEqual(along, a.half))) return true;
-  if (glm::any(glm::greaterThan(along, a.half + b.reach * kReachGrowth))) return false;
+  const glm::vec3 along = Abs(t);
+  if (AllAtMost(along, a.half)) return true;
+  if (AnyAbove(along, a.half + b.reach * kReachGrowth)) return false;
   const glm::vec3 u = OffsetAlong(b.axes, offset);
   const float drift = kFrameDrift * (along.x + along.y + along.z);
-  const glm::vec3 across = glm::abs(u);
-  if (glm::any(glm::greaterThan(across, (b.half + a.reach) * kReachGrowth + drift))) return false;
+  const glm::vec3 across = Abs(u);
+  if (AnyAbove(across, (b.half + a.reach) * kReachGrowth + drift)) return false;
   if (DeepInside(across, glm::length(offset), a, b)) return true;
   return SeparatingAxes(a, b, t);
 }
@@ -162,6 +169,18 @@ ReadyShape MakeReady(const Sphere& sphere) {
 }
 
 ReadyShape MakeReady(const Box& box) { return FrameOf(box); }
+
+void MakeReady(const Box& box, ReadyShape& ready, Aabb& bounds) {
+  const glm::vec3 half = Abs(box.halfExtents);
+  const glm::mat3 axes = glm::mat3_cast(glm::normalize(box.rotation));
+  ready.isBox = true;
+  ready.center = box.center;
+  ready.radius = 0.0f;
+  ready.half = half;
+  ready.axes = axes;
+  ready.reach = glm::length(half);
+  bounds = FrameBounds(ready);
+}
 
 ReadyShape MakeReady(const Shape& shape) {
   return std::visit([](const auto& s) { return MakeReady(s); }, shape);

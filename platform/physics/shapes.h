@@ -39,6 +39,8 @@ struct ReadyShape {
 ReadyShape MakeReady(const Shape& shape);
 ReadyShape MakeReady(const Sphere& sphere);
 ReadyShape MakeReady(const Box& box);
+// The ready box and its bounds in one pass, written in place: what MakeReady and BoundsOf give.
+void MakeReady(const Box& box, ReadyShape& ready, Aabb& bounds);
 
 // Negative radii and extents count as their absolute value, and a rotation that is not unit
 // length is normalised first (a zero one means no rotation), so sloppy authoring data still

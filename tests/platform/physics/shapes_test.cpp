@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,27 @@ TEST(ShapesBounds, TurnedBoxIsTight) {
       EXPECT_NEAR(bounds.min[axis], lo[axis], 1e-4f) << "trial " << trial;
       EXPECT_NEAR(bounds.max[axis], hi[axis], 1e-4f) << "trial " << trial;
     }
+  }
+}
+
+// The one pass that makes a box ready and bounds it gives what the two separate calls give, bit
+// for bit, sloppy rotations and extents included.
+TEST(ShapesBounds, OnePassMatchesMakeReadyAndBoundsOf) {
+  Random rng(5);
+  for (int trial = 0; trial < 300; ++trial) {
+    Box box{RandomVec(rng, -50, 50), RandomVec(rng, -3, 3), RandomRotation(rng)};
+    if (trial % 3 == 1) box.rotation = box.rotation * rng.RangeFloat(0.5f, 2.0f);
+    if (trial % 3 == 2) box.rotation = glm::quat(0, 0, 0, 0);
+    ReadyShape ready;
+    Aabb bounds;
+    MakeReady(box, ready, bounds);
+    const ReadyShape expected = MakeReady(box);
+    const Aabb expectedBounds = BoundsOf(box);
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    EXPECT_TRUE(ready.isBox);
+    constexpr size_t kFields = sizeof(ReadyShape) - offsetof(ReadyShape, center);  // all but the flag
+    EXPECT_EQ(std::memcmp(&ready.center, &expected.center, kFields), 0);
+    EXPECT_EQ(std::memcmp(&bounds, &expectedBounds, sizeof(Aabb)), 0);
   }
 }
 
