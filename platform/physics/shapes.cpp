@@ -18,6 +18,9 @@ constexpr float kReachGrowth = 1.0f + 1e-4f;
 // How far an offset measured straight along B's axes may differ from the full test's figure,
 // which goes through A's axes, per unit of offset (the axes are unit and square to about 1e-6).
 constexpr float kFrameDrift = 1e-5f;
+// The sum of an offset's three parts along unit axes is at most sqrt(3) times its length; a
+// little more covers the axes' rounding.
+constexpr float kSumPerLength = 1.74f;
 
 // A's centre inside B settles an overlap when it lies a little inside every face of B and B's two
 // thinnest sides are long beside the offset and the corner spheres: then the slack alone outweighs
@@ -137,8 +140,25 @@ bool DeepInside(glm::vec3 across, float distance, const Frame& a, const Frame& b
 // (the full test's figures are then bounded by A's, term by term), and so is A's centre well
 // inside B; B's grown sphere clear of one of A's face slabs, or A's of one of B's, is a face axis
 // that separates.
+// The same two settlers of B's frame as in BoxBox, tried first where B is the larger box (an arm
+// against a long trigger zone mostly lies well inside or well outside it). The slab test allows
+// the most drift BoxBox could allow for this offset, so it only separates where BoxBox would.
+enum class Settled { No, Apart, Meeting };
+Settled SettleInLarger(const Frame& a, const Frame& b, glm::vec3 offset) {
+  const glm::vec3 across = Abs(OffsetAlong(b.axes, offset));
+  const float distance = glm::length(offset);
+  if (AnyAbove(across, (b.half + a.reach) * kReachGrowth + kFrameDrift * kSumPerLength * distance)) {
+    return Settled::Apart;
+  }
+  return DeepInside(across, distance, a, b) ? Settled::Meeting : Settled::No;
+}
+
 bool BoxBox(const Frame& a, const Frame& b) {
   const glm::vec3 offset = b.center - a.center;
+  if (b.reach > a.reach) {
+    const Settled settled = SettleInLarger(a, b, offset);
+    if (settled != Settled::No) return settled == Settled::Meeting;
+  }
   const glm::vec3 t = OffsetAlong(a.axes, offset);
   const glm::vec3 along = Abs(t);
   if (AllAtMost(along, a.half)) return true;
