@@ -29,7 +29,7 @@ class TweenSystem : public EngineService {
   void PlayById(std::string_view id);
   // An id that its holder plays again and again (every frame, say). It remembers when all of its
   // tweens were last found started, so playing it again before another unplayed tween comes
-  // searches nothing.
+  // searches nothing. The cue keeps a view of the id, not a copy: the id's text must outlive it.
   class Cue {
    public:
     explicit Cue(std::string_view id) : id_(id) {}
