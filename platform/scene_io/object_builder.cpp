@@ -323,19 +323,15 @@ void ApplyPlannedPlacement(const PlannedPlacement& placement, SceneObject& objec
   if (placement.scale) t.SetLocalScale(*placement.scale);
 }
 
-std::unique_ptr<const ReadyField> ReadAhead(const FieldInfo& field, const Json& value, LoadContext& context) {
-  if (!field.readAhead) return nullptr;
+// What a field's codec works out from its value once, for every build of the plan; none when the
+// codec has no such step or the value fails it (the build then reads the value and names the fault).
+template <class Made>
+std::unique_ptr<const Made> PlannedOrNone(
+    const std::function<std::unique_ptr<const Made>(const Json&, LoadContext&)>& make, const Json& value,
+    LoadContext& context) {
+  if (!make) return nullptr;
   try {
-    return field.readAhead(value, context);
-  } catch (const SceneError&) {
-    return nullptr;
-  }
-}
-
-std::unique_ptr<const PreparedField> Prepare(const FieldInfo& field, const Json& value, LoadContext& context) {
-  if (!field.prepare) return nullptr;
-  try {
-    return field.prepare(value, context);
+    return make(value, context);
   } catch (const SceneError&) {
     return nullptr;
   }
@@ -348,8 +344,9 @@ std::vector<PlannedField> PlanFields(const TypeInfo& info, const Json& value, Lo
   for (const auto& [key, fieldValue] : value.items()) {
     const FieldInfo* field = info.FindField(key);
     if (!field || field->classLevel) context.Fail("not a field scene data sets");
-    std::unique_ptr<const ReadyField> ready = ReadAhead(*field, fieldValue, context);
-    std::unique_ptr<const PreparedField> prepared = ready ? nullptr : Prepare(*field, fieldValue, context);
+    std::unique_ptr<const ReadyField> ready = PlannedOrNone(field->readAhead, fieldValue, context);
+    std::unique_ptr<const PreparedField> prepared =
+        ready ? nullptr : PlannedOrNone(field->prepare, fieldValue, context);
     fields.push_back({field, key, &fieldValue, std::move(ready), std::move(prepared)});
   }
   return fields;
