@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 
 namespace rp {
 
@@ -12,7 +13,6 @@ uint64_t lastVersion = 0;  // shared by every transform, so a version is never h
 
 using Lanes = float __attribute__((vector_size(16)));
 using LaneBits = int32_t __attribute__((vector_size(16)));
-using LooseLanes = float __attribute__((vector_size(16), aligned(4), may_alias));  // to load a quaternion
 
 // Translation times rotation times scale, written out: the same numbers as multiplying the three
 // matrices, without the two full products, and straight into the matrix kept. The rotation's
@@ -22,8 +22,10 @@ using LooseLanes = float __attribute__((vector_size(16), aligned(4), may_alias))
 [[gnu::always_inline]] inline void MakeLocalMatrix(glm::mat4& out, const glm::vec3& position, const glm::quat& rotation,
                                                    const glm::vec3& scale) {
   static_assert(sizeof(glm::quat) == sizeof(Lanes) && offsetof(glm::quat, x) == 0 && offsetof(glm::quat, w) == 12);
-  const Lanes q = *reinterpret_cast<const LooseLanes*>(&rotation);  // x, y, z, w, the order glm keeps
-  const Lanes n = q * Lanes{1.0f, 1.0f, 1.0f, -1.0f};               // lane 7 of a pair below is -w
+  // Copied, not cast: the quaternion and the matrix columns need not sit on 16-byte boundaries.
+  Lanes q;  // x, y, z, w, the order glm keeps
+  std::memcpy(&q, &rotation, sizeof q);
+  const Lanes n = q * Lanes{1.0f, 1.0f, 1.0f, -1.0f};  // lane 7 of a pair below is -w
   const Lanes sums[3] = {
       __builtin_shufflevector(q, q, 1, 0, 0, 3) * __builtin_shufflevector(q, q, 1, 1, 2, 3) +
           __builtin_shufflevector(q, n, 2, 3, 7, 3) * __builtin_shufflevector(q, q, 2, 2, 1, 3),
@@ -37,7 +39,7 @@ using LooseLanes = float __attribute__((vector_size(16), aligned(4), may_alias))
   for (int c = 0; c < 3; ++c) {
     const Lanes column = (ones[c] + twos[c] * sums[c]) * scale[c];
     const LaneBits affine = std::bit_cast<LaneBits>(column) & LaneBits{-1, -1, -1, 0};  // last row 0
-    *reinterpret_cast<LooseLanes*>(&out[c]) = std::bit_cast<Lanes>(affine);
+    std::memcpy(&out[c], &affine, sizeof affine);
   }
   out[3] = glm::vec4(position, 1.0f);
 }
