@@ -1,7 +1,6 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -38,7 +37,9 @@ using LaneBits = int32_t __attribute__((vector_size(16)));
   const Lanes twos[3] = {{-2.0f, 2.0f, 2.0f, 0.0f}, {2.0f, -2.0f, 2.0f, 0.0f}, {2.0f, 2.0f, -2.0f, 0.0f}};
   for (int c = 0; c < 3; ++c) {
     const Lanes column = (ones[c] + twos[c] * sums[c]) * scale[c];
-    const LaneBits affine = std::bit_cast<LaneBits>(column) & LaneBits{-1, -1, -1, 0};  // last row 0
+    LaneBits affine;
+    std::memcpy(&affine, &column, sizeof affine);
+    affine &= LaneBits{-1, -1, -1, 0};  // last row 0
     std::memcpy(&out[c], &affine, sizeof affine);
   }
   out[3] = glm::vec4(position, 1.0f);
