@@ -40,9 +40,21 @@ glm::vec3 Abs(glm::vec3 v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)
 bool AllAtMost(glm::vec3 v, glm::vec3 limit) { return (v.x <= limit.x) & (v.y <= limit.y) & (v.z <= limit.z); }
 bool AnyAbove(glm::vec3 v, glm::vec3 limit) { return (v.x > limit.x) | (v.y > limit.y) | (v.z > limit.z); }
 
-Frame FrameOf(const Box& box) {
+// Written in place: the physics step makes one for every box that moved, into the one it keeps.
+void FillFrame(const Box& box, Frame& f) {
   const glm::vec3 half = Abs(box.halfExtents);
-  return {true, box.center, 0.0f, half, glm::mat3_cast(glm::normalize(box.rotation)), glm::length(half)};
+  f.isBox = true;
+  f.center = box.center;
+  f.radius = 0.0f;
+  f.half = half;
+  f.axes = glm::mat3_cast(glm::normalize(box.rotation));
+  f.reach = glm::length(half);
+}
+
+Frame FrameOf(const Box& box) {
+  Frame f;
+  FillFrame(box, f);
+  return f;
 }
 
 Aabb SphereBounds(const Sphere& sphere) {
@@ -135,11 +147,6 @@ bool DeepInside(glm::vec3 across, float distance, const Frame& a, const Frame& b
          twoThinnest >= kSidesPerOffset * distance + kSidesPerReach * reaches;
 }
 
-// Most pairs lie well inside or well outside each other, and these settle them before the
-// full test, each giving the answer the full test would: B's centre inside A is a point of both
-// (the full test's figures are then bounded by A's, term by term), and so is A's centre well
-// inside B; B's grown sphere clear of one of A's face slabs, or A's of one of B's, is a face axis
-// that separates.
 // The same two settlers of B's frame as in BoxBox, tried first where B is the larger box (an arm
 // against a long trigger zone mostly lies well inside or well outside it). The slab test allows
 // the most drift BoxBox could allow for this offset, so it only separates where BoxBox would.
@@ -153,6 +160,11 @@ Settled SettleInLarger(const Frame& a, const Frame& b, glm::vec3 offset) {
   return DeepInside(across, distance, a, b) ? Settled::Meeting : Settled::No;
 }
 
+// Most pairs lie well inside or well outside each other, and these settle them before the
+// full test, each giving the answer the full test would: B's centre inside A is a point of both
+// (the full test's figures are then bounded by A's, term by term), and so is A's centre well
+// inside B; B's grown sphere clear of one of A's face slabs, or A's of one of B's, is a face axis
+// that separates.
 bool BoxBox(const Frame& a, const Frame& b) {
   const glm::vec3 offset = b.center - a.center;
   if (b.reach > a.reach) {
@@ -191,14 +203,7 @@ ReadyShape MakeReady(const Sphere& sphere) {
 ReadyShape MakeReady(const Box& box) { return FrameOf(box); }
 
 void MakeReady(const Box& box, ReadyShape& ready, Aabb& bounds) {
-  const glm::vec3 half = Abs(box.halfExtents);
-  const glm::mat3 axes = glm::mat3_cast(glm::normalize(box.rotation));
-  ready.isBox = true;
-  ready.center = box.center;
-  ready.radius = 0.0f;
-  ready.half = half;
-  ready.axes = axes;
-  ready.reach = glm::length(half);
+  FillFrame(box, ready);
   bounds = FrameBounds(ready);
 }
 
